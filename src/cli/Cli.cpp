@@ -1,0 +1,34 @@
+#include "cli/Cli.h"
+
+#include <cstdio>
+
+#include "shell/Startup.h"
+
+namespace quorvel::cli {
+
+Context::Context(const QString& root, int answer)
+    : session(db, ui, clock, Paths(root)), out(stdout), err(stderr) {
+    if (answer >= 0) {
+        ui.defaultAnswer = answer == 1;
+    }
+    ui.onShown = [this, answer](const RecordingInteraction::Shown& s) {
+        err << s.text << Qt::endl;
+        if (s.kind == RecordingInteraction::Shown::Question && answer < 0) {
+            err << "(pergunta sem resposta: use --yes ou --no)" << Qt::endl;
+        }
+    };
+}
+
+bool Context::openInstallation() {
+    Startup startup(session, {});
+    return startup.openDatabase() && startup.checkSchema();
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> all = {
+        {"info", "info", &cmdInfo},
+    };
+    return all;
+}
+
+}  // namespace quorvel::cli

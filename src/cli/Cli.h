@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+#include "common/Clock.h"
+#include "common/UserInteraction.h"
+#include "database/Database.h"
+#include "shell/Sessao.h"
+
+namespace quorvel::cli {
+
+// What every command gets: the installation, opened, and a user interaction
+// that prints messages to standard error and answers questions from
+// --yes / --no.
+struct Context {
+    Context(const QString& root, int answer);
+    // Opens the database and checks its version as the program's start does.
+    bool openInstallation();
+
+    RecordingInteraction ui;
+    SystemClock clock;
+    Database db{QStringLiteral("quorvel-cli")};
+    Sessao session;
+    QTextStream out;
+    QTextStream err;
+};
+
+enum Exit { Ok = 0, Failed = 1, Usage = 2 };
+
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(Context& ctx, const QStringList& args);
+};
+
+// The table of commands; each capability adds its own.
+const std::vector<Command>& commands();
+
+int cmdInfo(Context& ctx, const QStringList& args);
+
+}  // namespace quorvel::cli

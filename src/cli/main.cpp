@@ -1,0 +1,54 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "cli/Cli.h"
+#include "common/Paths.h"
+
+using namespace quorvel;
+
+namespace {
+int usage(QTextStream& err) {
+    err << "uso: quorvel-cli [--home PASTA] [--yes|--no] COMANDO [ARGUMENTOS]" << Qt::endl;
+    err << "comandos:" << Qt::endl;
+    for (const cli::Command& c : cli::commands())
+        err << "  " << c.usage << Qt::endl;
+    return cli::Usage;
+}
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QTextStream err(stderr);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    QString home;
+    int answer = -1;
+    while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
+        const QString opt = args.takeFirst();
+        if (opt == QStringLiteral("--home") && !args.isEmpty()) {
+            home = args.takeFirst();
+        } else if (opt == QStringLiteral("--yes")) {
+            answer = 1;
+        } else if (opt == QStringLiteral("--no")) {
+            answer = 0;
+        } else {
+            return usage(err);
+        }
+    }
+    if (args.isEmpty())
+        return usage(err);
+    const QString name = args.takeFirst();
+    for (const cli::Command& c : cli::commands()) {
+        if (name != QLatin1String(c.name))
+            continue;
+        if (!home.isEmpty())
+            qputenv("QUORVEL_HOME", home.toLocal8Bit());
+        cli::Context ctx(Paths::resolveRoot(QCoreApplication::applicationDirPath()), answer);
+        const int rc = c.run(ctx, args);
+        if (rc == cli::Usage)
+            err << "uso: quorvel-cli " << c.usage << Qt::endl;
+        return rc;
+    }
+    return usage(err);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Dates are ISO text in the database, dd/MM/yyyy on screen and ddMMyyyy in
+// exchange files. A null QDate is "no date".
+namespace quorvel::dates {
+
+QString toIso(const QDate& d);  // "2026-12-31", empty for no date
+QDate fromIso(const QString& text);
+QString toIsoDateTime(const QDateTime& dt);  // "2026-12-31 08:05:00"
+QDateTime fromIsoDateTime(const QString& text);
+
+QString toScreen(const QDate& d);  // "31/12/2026", empty for no date
+QDate fromScreen(const QString& text);
+
+QString toFile(const QDate& d);  // "31122026", "00000000" for no date
+QDate fromFile(const QString& text);
+
+// A stored value (ISO date, ISO date-time or screen form) read as a date.
+QDate fromStored(const QString& text);
+
+}  // namespace quorvel::dates

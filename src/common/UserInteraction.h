@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace quorvel {
+
+// The title of the main program's message boxes.
+inline const QString kTitle = QStringLiteral("TREVALINOS - Movimentação Eletrônica de Segurados");
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// Every message box, question, busy pointer, progress display and "the
+// program ends now" goes through here. Texts are exact; line breaks CR LF.
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+
+    virtual void message(const QString& text, Icon icon = Icon::Warning,
+                         const QString& title = kTitle) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool ask(const QString& text, Icon icon = Icon::Question,
+                     const QString& title = kTitle) = 0;
+
+    virtual void setBusy(bool busy) = 0;
+
+    virtual void progressStart(const QString& caption, const QString& label, int maximum) = 0;
+    virtual void progressSet(int value, const QString& label = QString()) = 0;
+    virtual void progressEnd() = 0;
+
+    // Lets pending screen events run during a long loop; call it every few
+    // hundred rows, never per row.
+    virtual void keepAlive() = 0;
+
+    // The program ends as soon as control returns to the event loop. Callers
+    // return right after asking.
+    virtual void endProgram(int exitCode = 0) = 0;
+    virtual bool endRequested() const = 0;
+};
+
+// Shows the busy pointer for a scope.
+class BusyScope {
+public:
+    explicit BusyScope(UserInteraction& ui) : m_ui(ui) { m_ui.setBusy(true); }
+    ~BusyScope() { m_ui.setBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    UserInteraction& m_ui;
+};
+
+// Records what was shown and answers questions from a script: for tests and
+// for the command line.
+class RecordingInteraction : public UserInteraction {
+public:
+    struct Shown {
+        enum Kind { Message, Question } kind;
+        QString text;
+        Icon icon;
+        QString title;
+    };
+
+    void message(const QString& text, Icon icon, const QString& title) override;
+    bool ask(const QString& text, Icon icon, const QString& title) override;
+    void setBusy(bool busy) override;
+    void progressStart(const QString& caption, const QString& label, int maximum) override;
+    void progressSet(int value, const QString& label) override;
+    void progressEnd() override;
+    void keepAlive() override { ++keepAliveCalls; }
+    void endProgram(int exitCode) override;
+    bool endRequested() const override { return ended; }
+
+    // Answers for the next questions, in order; when none is left the
+    // default answer is given.
+    std::vector<bool> answers;
+    bool defaultAnswer = false;
+    // Called with every message and question as it is shown (the command
+    // line prints them).
+    std::function<void(const Shown&)> onShown;
+
+    std::vector<Shown> shown;
+    QStringList progressLabels;
+    int busyDepth = 0;
+    int keepAliveCalls = 0;
+    bool progressOpen = false;
+    bool ended = false;
+    int exitCode = 0;
+
+    QStringList texts() const;
+    bool hasText(const QString& text) const;
+};
+
+}  // namespace quorvel

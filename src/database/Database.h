@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+#include "common/Error.h"
+#include "common/Money.h"
+
+class QSqlQueryModel;
+class QObject;
+
+namespace quorvel {
+
+class Database;
+
+// A forward-only result read by column name.
+class ResultSet {
+public:
+    bool next() { return m_query.next(); }
+
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    QString text(const QString& column) const;    // NULL gives ""
+    qint64 integer(const QString& column) const;  // NULL gives 0
+    double number(const QString& column) const;
+    Money money(const QString& column) const;  // rounded to the cent
+    QDate date(const QString& column) const;   // null date when empty
+    QSqlRecord record() const { return m_query.record(); }
+
+private:
+    friend class Database;
+    explicit ResultSet(QSqlQuery&& q) : m_query(std::move(q)), m_record(m_query.record()) {}
+    int indexOf(const QString& column) const;
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+};
+
+// The one connection to quorvel.db. Every value is bound; failures raise
+// quorvel::Error with the engine's text and result code.
+class Database {
+public:
+    explicit Database(QString connectionName = QStringLiteral("quorvel"));
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when missing, with mode 0600). False with lastError()
+    // set when the file cannot be opened as a database.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const;
+    const QString& path() const { return m_path; }
+    const QString& lastError() const { return m_lastError; }
+
+    void exec(const QString& sql, const QVariantList& values = {});
+    // Rows changed by the last exec.
+    int changes() const { return m_changes; }
+    ResultSet query(const QString& sql, const QVariantList& values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    qint64 count(const QString& sql, const QVariantList& values = {});
+    bool exists(const QString& sql, const QVariantList& values = {});
+
+    // A model for a grid view over a SELECT.
+    QSqlQueryModel* model(const QString& sql, const QVariantList& values, QObject* parent);
+
+    QString connectionName() const { return m_name; }
+    bool inTransaction() const { return m_depth > 0; }
+
+    // SQLite's result code of a unique-key violation, checked by the callers
+    // that skip duplicates.
+    static bool isUniqueViolation(const Error& e);
+
+private:
+    friend class Transaction;
+    QSqlQuery prepare(const QString& sql, const QVariantList& values);
+    [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
+
+    QString m_name;
+    QString m_path;
+    QString m_lastError;
+    int m_depth = 0;
+    int m_changes = 0;
+};
+
+// One transaction; nested scopes become savepoints. Rolls back unless
+// committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    int m_level;
+    bool m_done = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,109 @@
+#include "database/Schema.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "database/Database.h"
+#include "database/SchemaNames.h"
+
+namespace quorvel::db {
+
+namespace {
+
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+// The searches of the screens and reports.
+const IndexDef kIndexes[] = {
+    {"ix_MOVIMENTO_NOME", MOVIMENTO, "MOV_CODSBG, MOV_NOME"},
+    {"ix_MOVIMENTO_CPF", MOVIMENTO, "MOV_CODSBG, MOV_CPF"},
+    {"ix_MOVIMENTO_TPMOV", MOVIMENTO, "MOV_CODSBG, MOV_TPMOV"},
+    {"ix_VIDAS_IDENT", VIDAS, "VIDA_CODSBG, VIDA_IDENT, VIDA_TIPO"},
+    {"ix_VIDAS_FATURA", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_NOME"},
+    {"ix_CONTROLES_CODSBG", CONTROLES, "LOG_CODSBG, LOG_DATA"},
+};
+
+}  // namespace
+
+const TableDef& table(const QString& name) {
+    for (const TableDef& t : tables()) {
+        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    throw std::invalid_argument("unknown table");
+}
+
+const ColumnDef* column(const QString& tableName, const QString& columnName) {
+    for (const ColumnDef& c : table(tableName).columns) {
+        if (columnName.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString sqlType(ColumnType type) {
+    switch (type) {
+        case ColumnType::Integer:
+        case ColumnType::Number:
+            return QStringLiteral("INTEGER");
+        case ColumnType::Money:
+            return QStringLiteral("REAL");
+        case ColumnType::Text:
+        case ColumnType::Date:
+        case ColumnType::DateTime:
+            break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString keyIndexName(const TableDef& t) {
+    return QStringLiteral("pk_") + QLatin1String(t.name);
+}
+
+QStringList createStatements() {
+    QStringList out;
+    for (const TableDef& t : tables()) {
+        QStringList cols;
+        for (const ColumnDef& c : t.columns) {
+            QString def = QLatin1String(c.name) + QLatin1Char(' ') + sqlType(c.type);
+            if (c.notNull) {
+                def += QStringLiteral(" NOT NULL");
+                const bool isKey = std::any_of(t.key.begin(), t.key.end(), [&](const char* k) {
+                    return std::strcmp(k, c.name) == 0;
+                });
+                if (!isKey && c.type != ColumnType::Text)
+                    def += QStringLiteral(" DEFAULT 0");
+            }
+            cols << def;
+        }
+        out << QStringLiteral("CREATE TABLE %1 (%2)")
+                   .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+        if (!t.key.empty()) {
+            QStringList key;
+            for (const char* k : t.key)
+                key << QLatin1String(k);
+            out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                       .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
+        }
+    }
+    for (const IndexDef& ix : kIndexes) {
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));
+    }
+    return out;
+}
+
+void createSchema(Database& db, int flagResp) {
+    Transaction tx(db);
+    for (const QString& sql : createStatements())
+        db.exec(sql);
+    db.exec(QStringLiteral("INSERT INTO FLAG (CHAVE, FLAG_RESP, FLAG_VERSAO) VALUES (1, ?, ?)"),
+            {flagResp, kSchemaVersion});
+    tx.commit();
+}
+
+}  // namespace quorvel::db

@@ -1,0 +1,125 @@
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolBar>
+
+#include "common/Twips.h"
+#include "shell/HelpWindow.h"
+#include "shell/Sessao.h"
+#include "shell/Startup.h"
+#include "shell/frmMestre.h"
+
+namespace quorvel {
+
+namespace {
+
+// The picture panel shown at the right while no function screen is open.
+class frmFigura : public QWidget {
+public:
+    explicit frmFigura(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("frmFigura"));
+        setFixedSize(twips(6300), twips(7100));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x1b, 0x3f, 0x73));
+        g.setColorAt(1, QColor(0x4a, 0x7d, 0xb8));
+        p.fillRect(rect(), g);
+        p.setPen(QPen(QColor(255, 255, 255, 60), 10));
+        p.drawEllipse(QPoint(width() / 2, height() / 2 - 30), 110, 110);
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setPointSize(28);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, height() / 2 - 70, width(), 60), Qt::AlignCenter,
+                   QStringLiteral("QUORVEL"));
+        f.setPointSize(11);
+        f.setBold(false);
+        p.setFont(f);
+        p.drawText(QRect(0, height() / 2 - 10, width(), 30), Qt::AlignCenter,
+                   QStringLiteral("Movimentação Eletrônica de Segurados"));
+        p.drawText(QRect(0, height() - 40, width(), 30), Qt::AlignCenter,
+                   QStringLiteral("TREVALINOS"));
+    }
+};
+
+}  // namespace
+
+MainFrame::MainFrame(Sessao& s, QString helpDir, QWidget* parent)
+    : QMainWindow(parent), m_s(s), m_helpDir(std::move(helpDir)) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(kAppCaption);
+
+    auto* banner = addToolBar(QStringLiteral("banner"));
+    banner->setObjectName(QStringLiteral("banner"));
+    banner->setMovable(false);
+    QAction* help = banner->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton),
+                                      QStringLiteral("Ajuda"));
+    help->setToolTip(QStringLiteral("Ajuda (F1)"));
+    connect(help, &QAction::triggered, this, &MainFrame::showHelp);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, &MainFrame::showHelp);
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("area"));
+    setCentralWidget(m_area);
+    m_mestre = new frmMestre(m_s, m_area);
+    m_mestre->move(0, 0);
+    m_figura = new frmFigura(m_area);
+    m_figura->move(twips(5600), 0);
+    m_area->setMinimumSize(twips(5600 + 6300), twips(7100));
+
+    connect(m_mestre, &frmMestre::quitRequested, this, &QWidget::close);
+}
+
+bool MainFrame::start(Startup& startup) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Startup::Outcome outcome = startup.run();
+    QApplication::restoreOverrideCursor();
+    switch (outcome) {
+        case Startup::Outcome::Ended:
+            return false;
+        case Startup::Outcome::Locked:
+            m_mestre->setLockedState();
+            return true;
+        case Startup::Outcome::Ready:
+            break;
+    }
+    const SubgroupList& list = startup.subgroups();
+    if (list.testCaption)
+        setWindowTitle(kTestCaption);
+    m_mestre->showSubgroups(list);
+    return true;
+}
+
+void MainFrame::showRight(QWidget* screen) {
+    if (m_right && m_right != screen)
+        m_right->deleteLater();
+    m_right = screen;
+    if (screen) {
+        screen->setParent(m_area);
+        screen->setGeometry(twips(5600), 0, twips(6300), twips(7100));
+        screen->show();
+        m_figura->hide();
+    } else {
+        m_figura->show();
+    }
+}
+
+void MainFrame::showHelp() {
+    auto* w = new HelpWindow(m_helpDir, this);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+namespace quorvel {
+
+class Sessao;
+class Startup;
+class frmMestre;
+
+// The frame: the main screen at the left, the picture panel or one function
+// screen at a time at the right.
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    MainFrame(Sessao& s, QString helpDir, QWidget* parent = nullptr);
+
+    // Runs start-up and shows its result. False when the program ends.
+    bool start(Startup& startup);
+
+    frmMestre* mestre() const { return m_mestre; }
+    // Puts SCREEN at the right; null brings the picture panel back.
+    void showRight(QWidget* screen);
+    QWidget* rightScreen() const { return m_right; }
+
+public slots:
+    void showHelp();
+
+private:
+    Sessao& m_s;
+    QString m_helpDir;
+    QWidget* m_area;
+    frmMestre* m_mestre;
+    QWidget* m_figura;
+    QPointer<QWidget> m_right;
+};
+
+}  // namespace quorvel

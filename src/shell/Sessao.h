@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include "common/Clock.h"
+#include "common/Paths.h"
+#include "common/UserInteraction.h"
+#include "shell/Parametros.h"
+
+namespace quorvel {
+
+class Database;
+
+inline const QString kNoSubgroup = QStringLiteral("0");
+inline const QString kLocked = QStringLiteral("travado");
+inline const QString kNewSubgroups = QStringLiteral("Novos subgrupos");
+inline const QString kTestSubgroup = QStringLiteral("99999999999");
+
+// The shared state of one run of the main program, handed to whoever needs
+// it: the selected subgroup, its parameters, the entry mode, the one
+// database connection and the services around it.
+class Sessao {
+public:
+    Sessao(Database& db, UserInteraction& interaction, const Clock& today, Paths root)
+        : Conexao(db), ui(interaction), clock(today), paths(std::move(root)) {}
+
+    QString CodSubgrupo = kNoSubgroup;
+    int TipoResp = 1;
+    Parametros parametros;
+    int IdadeLimite = 0;
+    int Idade = 0;
+    QString Modo;
+
+    Database& Conexao;
+    UserInteraction& ui;
+    const Clock& clock;
+    Paths paths;
+};
+
+// An 11-digit subgroup code, the only form allowed to reach file names, FTP
+// names and SQL.
+bool isValidSubgroupCode(const QString& code);
+
+}  // namespace quorvel

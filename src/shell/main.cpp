@@ -1,0 +1,42 @@
+#include <QApplication>
+
+#include "common/Clock.h"
+#include "common/Paths.h"
+#include "common/QtInteraction.h"
+#include "connlib/Atualizar.h"
+#include "database/Database.h"
+#include "shell/HelpWindow.h"
+#include "shell/MainFrame.h"
+#include "shell/Sessao.h"
+#include "shell/Startup.h"
+#include "shell/frmSplash.h"
+
+using namespace quorvel;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setOrganizationName(QStringLiteral("Trevalinos"));
+
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QtInteraction ui;
+    SystemClock clock;
+    Database db;
+    Sessao s(db, ui, clock, Paths(Paths::resolveRoot(programDir)));
+
+    {
+        frmSplash splash;
+        if (splash.exec() != QDialog::Accepted)
+            return 0;
+    }
+
+    MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
+    ui.setParent(&frame);
+    frame.showMaximized();
+
+    quorlink::Atualizar atualizar;
+    Startup startup(s, [&atualizar] { return atualizar.SistemaTravado(); });
+    if (!frame.start(startup) || ui.endRequested())
+        return ui.exitCode();
+    return QApplication::exec();
+}

@@ -1,0 +1,210 @@
+#include <QtTest>
+
+#include "database/Database.h"
+#include "database/Schema.h"
+#include "database/ValueEncoder.h"
+#include "support/TestSupport.h"
+
+using namespace quorvel;
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void everyColumnOfEveryTableRoundTrips();
+    void keysRefuseASecondRowAndSayWhy();
+    void freshDatabaseIsAtCurrentVersionAndPrivate();
+    void notADatabaseFailsToOpen();
+    void transactionRollsBackUnlessCommitted();
+    void nestedTransactionRollsBackOnlyItsPart();
+    void boundTextKeepsApostrophes();
+    void encoder_data();
+    void encoder();
+    void encoderBindsTypedValues();
+};
+
+namespace {
+
+// A distinct value per column, of the column's own type.
+QVariant sampleFor(const db::ColumnDef& c, int i) {
+    switch (c.type) {
+        case db::ColumnType::Text: {
+            QString s = QStringLiteral("%1'ç%2").arg(QLatin1String(c.name)).arg(i);
+            if (c.width > 0)
+                s = s.right(c.width);
+            return s;
+        }
+        case db::ColumnType::Integer:
+        case db::ColumnType::Number:
+            return qint64(1000 + i);
+        case db::ColumnType::Money:
+            return double(100000 + i) / 100.0;
+        case db::ColumnType::Date:
+            return QStringLiteral("2026-%1-15").arg(1 + i % 12, 2, 10, QLatin1Char('0'));
+        case db::ColumnType::DateTime:
+            return QStringLiteral("2026-05-15 08:30:00");
+    }
+    return {};
+}
+
+}  // namespace
+
+void TestDatabase::everyColumnOfEveryTableRoundTrips() {
+    test::Installation inst;
+    for (const db::TableDef& t : db::tables()) {
+        QVariantMap row;
+        int i = 0;
+        for (const db::ColumnDef& c : t.columns)
+            row[QLatin1String(c.name)] = sampleFor(c, i++);
+        if (QLatin1String(t.name) == QLatin1String("FLAG")) {
+            inst.db.exec(QStringLiteral("DELETE FROM FLAG"));
+        }
+        test::insertRow(inst.db, QLatin1String(t.name), row);
+
+        ResultSet r = inst.db.query(QStringLiteral("SELECT * FROM ") + QLatin1String(t.name));
+        QVERIFY2(r.next(), t.name);
+        QCOMPARE(r.record().count(), int(t.columns.size()));
+        i = 0;
+        for (const db::ColumnDef& c : t.columns) {
+            const QString name = QLatin1String(c.name);
+            const QVariant expected = sampleFor(c, i++);
+            if (c.type == db::ColumnType::Money) {
+                QCOMPARE(r.money(name), Money::fromDouble(expected.toDouble()));
+            } else if (c.type == db::ColumnType::Integer || c.type == db::ColumnType::Number) {
+                QCOMPARE(r.integer(name), expected.toLongLong());
+            } else {
+                QCOMPARE(r.text(name), expected.toString());
+            }
+        }
+    }
+}
+
+void TestDatabase::keysRefuseASecondRowAndSayWhy() {
+    test::Installation inst;
+    const QVariantMap mov{{QStringLiteral("MOV_CODSBG"), QStringLiteral("12345678901")},
+                          {QStringLiteral("MOV_IDENT"), 123},
+                          {QStringLiteral("MOV_TIPO"), 1}};
+    test::insertRow(inst.db, QStringLiteral("MOVIMENTO"), mov);
+    try {
+        test::insertRow(inst.db, QStringLiteral("MOVIMENTO"), mov);
+        QFAIL("second row with the same key was accepted");
+    } catch (const Error& e) {
+        QVERIFY(Database::isUniqueViolation(e));
+    }
+    // Another failure is not taken for a duplicate.
+    try {
+        inst.db.exec(QStringLiteral("INSERT INTO MOVIMENTO (MOV_CODSBG) VALUES ('x')"));
+        QFAIL("row without key columns was accepted");
+    } catch (const Error& e) {
+        QVERIFY(!Database::isUniqueViolation(e));
+    }
+}
+
+void TestDatabase::freshDatabaseIsAtCurrentVersionAndPrivate() {
+    test::Installation inst;
+    QCOMPARE(
+        inst.db.scalar(QStringLiteral("SELECT FLAG_VERSAO FROM FLAG WHERE CHAVE = 1")).toString(),
+        QStringLiteral("8.1.0"));
+    QCOMPARE(QFile::permissions(inst.session.paths.database()) & 0x0077,
+             QFileDevice::Permissions());
+}
+
+void TestDatabase::notADatabaseFailsToOpen() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quorvel.db"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database db(QStringLiteral("bad"));
+    QVERIFY(!db.open(path));
+    QVERIFY(!db.lastError().isEmpty());
+    QVERIFY(!db.isOpen());
+}
+
+void TestDatabase::transactionRollsBackUnlessCommitted() {
+    test::Installation inst;
+    {
+        Transaction tx(inst.db);
+        test::insertSubgroup(inst.db, QStringLiteral("11111111111"), QStringLiteral("A"));
+    }
+    QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM PARAMETRO")), 0);
+    {
+        Transaction tx(inst.db);
+        test::insertSubgroup(inst.db, QStringLiteral("11111111111"), QStringLiteral("A"));
+        tx.commit();
+    }
+    QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM PARAMETRO")), 1);
+    QVERIFY(!inst.db.inTransaction());
+}
+
+void TestDatabase::nestedTransactionRollsBackOnlyItsPart() {
+    test::Installation inst;
+    Transaction outer(inst.db);
+    test::insertSubgroup(inst.db, QStringLiteral("11111111111"), QStringLiteral("A"));
+    {
+        Transaction inner(inst.db);
+        test::insertSubgroup(inst.db, QStringLiteral("22222222222"), QStringLiteral("B"));
+    }
+    outer.commit();
+    QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM PARAMETRO")), 1);
+}
+
+void TestDatabase::boundTextKeepsApostrophes() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("11111111111"), QStringLiteral("D'ÁVILA & CIA"));
+    QCOMPARE(inst.db
+                 .scalar(QStringLiteral("SELECT SBG_NOME FROM PARAMETRO WHERE SBG_CODSBG = ?"),
+                         {QStringLiteral("11111111111")})
+                 .toString(),
+             QStringLiteral("D'ÁVILA & CIA"));
+    // A code with a leading space is another subgroup.
+    QVERIFY(!inst.db.exists(QStringLiteral("SELECT 1 FROM PARAMETRO WHERE SBG_CODSBG = ?"),
+                            {QStringLiteral(" 11111111111")}));
+}
+
+void TestDatabase::encoder_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("last");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << QVariant(QStringLiteral("ABC")) << "C" << true << "'ABC'";
+    QTest::newRow("text lower kind") << QVariant(QStringLiteral("ABC")) << "h" << true << "'ABC'";
+    QTest::newRow("text with separator")
+        << QVariant(QStringLiteral("A")) << "C" << false << "'A' ,  ";
+    QTest::newRow("date with dots")
+        << QVariant(QStringLiteral("01.02.2026")) << "D" << true << "'01/02/2026'";
+    QTest::newRow("number as given") << QVariant(QStringLiteral("0123")) << "N" << true << "0123";
+    QTest::newRow("hundredths") << QVariant(1234) << "V" << true << "12.34";
+    QTest::newRow("hundredths whole") << QVariant(1200) << "V" << true << "12";
+    QTest::newRow("hundredths one place") << QVariant(1250) << "V" << true << "12.5";
+    QTest::newRow("hundredths tie to even") << QVariant(1234.5) << "V" << true << "12.34";
+    QTest::newRow("hundredths tie to even up") << QVariant(1235.5) << "V" << true << "12.36";
+    QTest::newRow("decimal comma") << QVariant(QStringLiteral("12,5")) << "X" << true << "12.5";
+    QTest::newRow("decimal four places") << QVariant(1.234567) << "X" << true << "1.2346";
+    QTest::newRow("decimal thousands")
+        << QVariant(QStringLiteral("1.234,5")) << "x" << false << "1234.5 ,  ";
+    QTest::newRow("unknown kind") << QVariant(QStringLiteral("A")) << "Z" << true << "";
+}
+
+void TestDatabase::encoder() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, kind);
+    QFETCH(bool, last);
+    QFETCH(QString, text);
+    QCOMPARE(Formata_Valor_SQL(value, kind, last).text, text);
+}
+
+void TestDatabase::encoderBindsTypedValues() {
+    QCOMPARE(Formata_Valor_SQL(QStringLiteral("01.02.2026"), QStringLiteral("D")).bound.toString(),
+             QStringLiteral("2026-02-01"));
+    QVERIFY(Formata_Valor_SQL(QStringLiteral("00/00/0000"), QStringLiteral("D")).bound.isNull());
+    QCOMPARE(Formata_Valor_SQL(1250, QStringLiteral("V")).bound.toDouble(), 12.5);
+    QCOMPARE(Formata_Valor_SQL(QStringLiteral("D'A"), QStringLiteral("C")).bound.toString(),
+             QStringLiteral("D'A"));
+    const QVariant n = Formata_Valor_SQL(QStringLiteral("42"), QStringLiteral("N")).bound;
+    QCOMPARE(n.typeId(), int(QMetaType::LongLong));
+    QCOMPARE(n.toLongLong(), 42);
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

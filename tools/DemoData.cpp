@@ -1,0 +1,109 @@
+#include "tools/DemoData.h"
+
+#include "database/Database.h"
+
+namespace quorvel::demo {
+
+void insertDemoSubgroups(Database& db) {
+    Transaction tx(db);
+    const QString sql = QStringLiteral(
+        "INSERT INTO PARAMETRO (SBG_CODSBG, SBG_NOME, SBG_CIDADE, SBG_ESTADO, SBG_CAPMIN, "
+        "SBG_IDADE_MAX_1, SBG_CAPMAX_1, SBG_IDADE_MAX_2, SBG_CAPMAX_2, SBG_IDADE_MAX_3, "
+        "SBG_CAPMAX_3, SBG_COBERT_1, SBG_PERCCOB_1, SBG_COBERT_2, SBG_PERCCOB_2, SBG_COBERT_3, "
+        "SBG_PERCCOB_3, SBG_DTULTFAT, SBG_DTPROXENV, SBG_DTULTENV, SBG_DTULTREC, SBG_TPVALOR, "
+        "SBG_MULTSAL, SBG_TPIDENT, SBG_TPRESP, SBG_TPIMPORT, SBG_ASSISTENCIA, SBG_VLASSIST, "
+        "SBG_INICVIG, SBG_TERMVIG, SBG_TIPO_CONJ, SBG_PERC_CAP_CONJ, SBG_COBERT_CONJ_1, SBG_BLOQ, "
+        "SBG_CONTRIB, SBG_COBERT_FILHOS, SBG_PERC_COB_FIL, SBG_NOVO, SBG_IMPR_DPS, "
+        "SBG_IDADE_IMPL, SBG_MIGR_NTV, SBG_COD_CIA, SBG_COD_RAMO) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db.exec(sql, {QStringLiteral("12345678901"),
+                  QStringLiteral("METALÚRGICA SÃO JOÃO LTDA"),
+                  QStringLiteral("SÃO PAULO"),
+                  QStringLiteral("SP"),
+                  5000,
+                  55,
+                  150000,
+                  65,
+                  100000,
+                  70,
+                  50000,
+                  QStringLiteral("MN"),
+                  100.0,
+                  QStringLiteral("IPA"),
+                  100.0,
+                  QStringLiteral("IFPD"),
+                  50.0,
+                  QStringLiteral("2026-11-10"),
+                  QStringLiteral("2026-12-20"),
+                  QStringLiteral("2026-11-05"),
+                  QStringLiteral("2026-11-10"),
+                  1,
+                  24,
+                  1,
+                  1,
+                  1,
+                  QStringLiteral("F"),
+                  12.5,
+                  QStringLiteral("2026-11-01"),
+                  QStringLiteral("2026-11-30"),
+                  2,
+                  50,
+                  QStringLiteral("MNC"),
+                  0,
+                  QStringLiteral("N"),
+                  QStringLiteral("MNF"),
+                  50,
+                  QStringLiteral("N"),
+                  QStringLiteral("N"),
+                  0,
+                  QStringLiteral("N"),
+                  1,
+                  93});
+    db.exec(sql, {QStringLiteral("23456789012"),
+                  QStringLiteral("COMÉRCIO D'ÁGUA BOA S.A."),
+                  QStringLiteral("CURITIBA"),
+                  QStringLiteral("PR"),
+                  10000,
+                  60,
+                  200000,
+                  0,
+                  0,
+                  0,
+                  0,
+                  QStringLiteral("MN"),
+                  100.0,
+                  QStringLiteral("IPA"),
+                  100.0,
+                  QString(),
+                  0.0,
+                  QStringLiteral("2026-11-12"),
+                  QStringLiteral("2026-12-10"),
+                  QStringLiteral("2026-11-08"),
+                  QStringLiteral("2026-11-12"),
+                  3,
+                  0,
+                  1,
+                  1,
+                  1,
+                  QStringLiteral("N"),
+                  0.0,
+                  QStringLiteral("2026-11-01"),
+                  QStringLiteral("2026-11-30"),
+                  3,
+                  0,
+                  QString(),
+                  0,
+                  QStringLiteral("S"),
+                  QString(),
+                  0,
+                  QStringLiteral("N"),
+                  QStringLiteral("S"),
+                  0,
+                  QStringLiteral("N"),
+                  1,
+                  93});
+    tx.commit();
+}
+
+}  // namespace quorvel::demo
