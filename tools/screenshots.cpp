@@ -1,6 +1,7 @@
 // Saves a PNG of every screen built so far, over a small demo database, so
 // that a person can look at them. Run through scripts/screenshots.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -14,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Sessao.h"
 #include "shell/Startup.h"
+#include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
 #include "tools/DemoData.h"
 
@@ -58,10 +60,20 @@ int main(int argc, char* argv[]) {
     Startup startup(s, [] { return false; });
     frame.start(startup);
     save(frame, outDir, QStringLiteral("02-main"));
+    QComboBox* list = frame.mestre()->subgroupList();
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    save(frame, outDir, QStringLiteral("03-main-subgroup"));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    save(frame, outDir, QStringLiteral("04-main-subgroup-single-tier"));
+    list->setCurrentIndex(list->count() - 1);
+    emit list->activated(list->count() - 1);
+    save(frame, outDir, QStringLiteral("05-main-new-subgroup"));
 
     {
         HelpWindow help(HelpWindow::helpDirBeside(programDir));
-        save(help, outDir, QStringLiteral("03-help"));
+        save(help, outDir, QStringLiteral("99-help"));
     }
     return 0;
 }

@@ -62,8 +62,8 @@ MainFrame::MainFrame(Sessao& s, QString helpDir, QWidget* parent)
     auto* banner = addToolBar(QStringLiteral("banner"));
     banner->setObjectName(QStringLiteral("banner"));
     banner->setMovable(false);
-    QAction* help = banner->addAction(style()->standardIcon(QStyle::SP_DialogHelpButton),
-                                      QStringLiteral("Ajuda"));
+    banner->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* help = banner->addAction(QStringLiteral("Ajuda (F1)"));
     help->setToolTip(QStringLiteral("Ajuda (F1)"));
     connect(help, &QAction::triggered, this, &MainFrame::showHelp);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -80,6 +80,49 @@ MainFrame::MainFrame(Sessao& s, QString helpDir, QWidget* parent)
     m_area->setMinimumSize(twips(5600 + 6300), twips(7100));
 
     connect(m_mestre, &frmMestre::quitRequested, this, &QWidget::close);
+    connect(m_mestre, &frmMestre::openScreen, this, &MainFrame::openScreen);
+    connect(m_mestre, &frmMestre::newSubgroupReleased, this, &MainFrame::openNewSubgroupLoad);
+}
+
+void MainFrame::registerScreen(MainMenu::Button b, ScreenFactory make) {
+    m_factories[b] = std::move(make);
+    m_mestre->setScreenAvailable(b, true);
+}
+
+void MainFrame::openScreen(MainMenu::Button b) {
+    const auto it = m_factories.find(b);
+    if (it == m_factories.end()) {
+        m_mestre->screenClosed();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QWidget* screen = it->second(m_s);
+    QApplication::restoreOverrideCursor();
+    if (!screen) {
+        m_mestre->screenClosed();
+        return;
+    }
+    connect(screen, &QObject::destroyed, this, [this, screen] { screenGone(screen); });
+    showRight(screen);
+    m_mestre->setEnabled(false);
+}
+
+void MainFrame::openNewSubgroupLoad() {
+    if (m_factories.count(MainMenu::Button::Conexao) == 0) {
+        m_s.ui.message(QStringLiteral("A carga inicial do novo subgrupo ainda não está disponível "
+                                      "nesta versão. O código ficou gravado em LIBERADO.TXT."),
+                       Icon::Warning, kTitle);
+        return;
+    }
+    openScreen(MainMenu::Button::Conexao);
+}
+
+void MainFrame::screenGone(QObject* screen) {
+    if (m_right && m_right != screen)
+        return;  // another screen took its place
+    m_right = nullptr;
+    m_figura->show();
+    m_mestre->screenClosed();
 }
 
 bool MainFrame::start(Startup& startup) {
@@ -103,8 +146,12 @@ bool MainFrame::start(Startup& startup) {
 }
 
 void MainFrame::showRight(QWidget* screen) {
-    if (m_right && m_right != screen)
-        m_right->deleteLater();
+    if (m_right && m_right != screen) {
+        QWidget* old = m_right;
+        m_right = nullptr;
+        disconnect(old, &QObject::destroyed, this, nullptr);
+        old->deleteLater();
+    }
     m_right = screen;
     if (screen) {
         screen->setParent(m_area);

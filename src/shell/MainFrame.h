@@ -2,6 +2,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
+#include <map>
+
+#include "shell/MainMenu.h"
 
 namespace quorvel {
 
@@ -24,11 +28,22 @@ public:
     void showRight(QWidget* screen);
     QWidget* rightScreen() const { return m_right; }
 
+    // Each function screen registers how it is made; a toolbar button
+    // without one stays disabled. The screen closes itself (its widget is
+    // destroyed) and the main screen works again.
+    using ScreenFactory = std::function<QWidget*(Sessao&)>;
+    void registerScreen(MainMenu::Button b, ScreenFactory make);
+
 public slots:
     void showHelp();
 
 private:
+    void openScreen(MainMenu::Button b);
+    void openNewSubgroupLoad();
+    void screenGone(QObject* screen);
+
     Sessao& m_s;
+    std::map<MainMenu::Button, ScreenFactory> m_factories;
     QString m_helpDir;
     QWidget* m_area;
     frmMestre* m_mestre;
