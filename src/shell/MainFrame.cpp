@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolBar>
 
 #include "common/Twips.h"
