@@ -27,6 +27,11 @@ public:
 public slots:
     void showHelp();
 
+protected:
+    // Every end through the frame ("Sair" closes it too) gives the regional
+    // settings back.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     Sessao& m_s;
     QString m_helpDir;
