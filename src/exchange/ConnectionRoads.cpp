@@ -1,0 +1,250 @@
+#include "exchange/ConnectionRoads.h"
+
+#include <QFile>
+
+#include "common/Error.h"
+#include "common/Paths.h"
+#include "database/Database.h"
+#include "shell/Regional.h"
+#include "shell/Sessao.h"
+#include "shell/SharedOps.h"
+#include "shell/SubgroupState.h"
+
+namespace quorvel {
+
+ConnectionRoads::ConnectionRoads(Sessao& s, ConnectionServices& services)
+    : m_s(s), m_svc(services) {}
+
+QString ConnectionRoads::noticeForMarker() const {
+    if (m_s.CodSubgrupo == kNewSubgroups)
+        return QStringLiteral(
+            "Conecte-se a Internet e tecle OK para a recepção de novos subgrupos");
+    if (m_s.CodSubgrupo == kLocked)
+        return QStringLiteral("Conecte-se a Internet e tecle OK para efetivar atualizações");
+    return {};
+}
+
+void ConnectionRoads::plain(const QString& text) {
+    m_s.ui.message(text, Icon::None, QString());
+}
+void ConnectionRoads::warn(const QString& text) {
+    m_s.ui.message(text, Icon::Warning, kTitle);
+}
+
+void ConnectionRoads::end(const QString& text) {
+    if (!text.isEmpty())
+        plain(text);
+    m_s.ui.endProgram(0);
+    throw ProgramEnds{};
+}
+
+bool ConnectionRoads::isTest() const {
+    return m_s.CodSubgrupo == kTestSubgroup;
+}
+
+QString ConnectionRoads::recFile(const QString& prefix) const {
+    const QString name = prefix + m_s.CodSubgrupo + QStringLiteral(".TXT");
+    const QString found = Paths::findNoCase(m_s.paths.recDir(), name);
+    return found.isEmpty() ? m_s.paths.recDir() + QLatin1Char('/') + name : found;
+}
+
+void ConnectionRoads::setBloq(int value) {
+    m_s.Conexao.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_BLOQ = ? WHERE SBG_CODSBG = ?"),
+                     {value, m_s.CodSubgrupo});
+}
+
+void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
+    m_option = option;
+    m_transferResult.clear();
+    BusyScope busy(m_s.ui);
+    try {
+        try {
+            if (m_s.CodSubgrupo == kLocked) {
+                if (m_svc.existeUpdateDoSistema())
+                    m_svc.travarSistema();
+                end();
+            }
+            if (newSubgroupsChosen)
+                initialLoad();
+
+            if (!m_svc.backup() &&
+                !m_s.ui.ask(QStringLiteral(
+                                "Não será possível efetuar backup do banco de dados. Continuar? "),
+                            Icon::None, QString())) {
+                plain(QStringLiteral("Recepção não efetuada!"));
+                return;
+            }
+            ResultSet r = m_s.Conexao.query(
+                QStringLiteral("SELECT SBG_MIGR_NTV FROM PARAMETRO WHERE SBG_CODSBG = ?"),
+                {m_s.CodSubgrupo});
+            if (r.next()) {
+                const QString migr = r.text(QStringLiteral("SBG_MIGR_NTV"));
+                if (migr == QStringLiteral("S"))
+                    m_mode = QStringLiteral("S");
+                if (migr == QStringLiteral("N"))
+                    m_mode = QStringLiteral("E");
+            }
+
+            if (option == Option::Receber)
+                receive();
+            if (Subgrupo_Bloqueado(m_s.Conexao, m_s.CodSubgrupo)) {
+                warn(QStringLiteral("Subgrupo aguardando recepção de fatura"));
+            } else if (option == Option::PreValidacao) {
+                prevalidate();
+            } else if (option == Option::Enviar) {
+                send();
+            }
+            m_svc.liberaObjetos();
+        } catch (const Error& e) {
+            m_svc.liberaObjetos();
+            m_svc.erroTratar(e);
+            if (option == Option::Enviar || option == Option::Receber) {
+                m_s.Sequencia.reset();
+                Grava_Controle(m_s, option == Option::Enviar ? kLogEnvio : kLogRecepcao, kLogNaoOk,
+                               e.description());
+            }
+        }
+    } catch (const ProgramEnds&) {
+        // The program ends as soon as control is back in the event loop.
+    } catch (const Error& e) {
+        // The failure entry itself could not be written: the report still shows.
+        m_s.ui.message(e.description(), Icon::Critical, kTitle);
+    }
+}
+
+void ConnectionRoads::receive() {
+    m_okDisabled = true;
+    m_svc.faturaSubGrupo(QStringLiteral("M") + m_s.CodSubgrupo + QStringLiteral(".txt"));
+    // A file left by a reception that failed is processed before anything
+    // is fetched: the server's copy is already gone.
+    const bool waiting = QFile::exists(recFile(QStringLiteral("M")));
+    if (!isTest() && !waiting && !m_svc.faturaReceber()) {
+        plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
+        m_svc.liberaObjetos();
+        if (m_mode == QStringLiteral("E"))
+            transferCheck();
+        end(QStringLiteral("O QUORVEL será finalizado !"));
+    }
+    const QString file = recFile(QStringLiteral("M"));
+    if (m_svc.recebe(file, false, m_mode)) {
+        QFile::remove(file);
+        if (m_mode == QStringLiteral("E") && !isTest())
+            transferCheck();
+    }
+}
+
+void ConnectionRoads::prevalidate() {
+    if (!m_svc.preValidacao(1))
+        return;
+    warn(QStringLiteral("Movimentação OK"));
+    warn(m_svc.preValidacao(2) ? QStringLiteral("Todos os dados estão OK")
+                               : QStringLiteral("Há problemas na base de dados"));
+}
+
+void ConnectionRoads::send() {
+    if (!m_svc.preValidacao(1))
+        return;
+    if (isTest()) {
+        warn(QStringLiteral("Movimentação não será enviada pois esta versão é para teste"));
+    } else if (m_mode != QStringLiteral("E")) {
+        sendStep();
+    } else {
+        transferCheck();
+        if (m_transferResult == QStringLiteral("N"))
+            sendStep();
+    }
+}
+
+void ConnectionRoads::sendStep() {
+    const QString name = m_svc.gerarTxt();
+    m_svc.movimentoSubGrupo(name);
+    if (!m_svc.movimentoEnviar())
+        return;
+    setBloq(1);
+    m_s.Sequencia.reset();
+    Grava_Controle(m_s, kLogEnvio, kLogOk, QStringLiteral("OK"));
+}
+
+void ConnectionRoads::transferCheck() {
+    m_mode = QStringLiteral("P");
+    m_svc.faturaSubGrupo(QStringLiteral("P") + m_s.CodSubgrupo + QStringLiteral(".txt"));
+    if (!m_svc.faturaReceber()) {
+        m_svc.liberaObjetos();
+        m_transferResult = QStringLiteral("N");
+        return;
+    }
+    const QString file = recFile(QStringLiteral("P"));
+    if (!m_svc.recebe(file, false, m_mode))
+        return;
+    setBloq(0);
+    QFile::remove(file);
+    const TransferNotice t = m_svc.lastTransfer();
+    if (t.grupoPrincipal == QStringLiteral("S")) {
+        QString list = m_s.CodSubgrupo + QStringLiteral(",\r\n");
+        for (const QString& c : t.codigos) {
+            if (c.trimmed().toLongLong() != 0)
+                list += c + QStringLiteral(",\r\n");
+        }
+        warn(QStringLiteral("Conforme acordado, o(s) subgrupo(s) \r\n") + list +
+             QStringLiteral("estipulado(s) pelo Trevalinos S/A foi(foram) transferido(s) \r\n"
+                            "para uma nova apólice, cujo Estipulante é a \r\n") +
+             t.novoEstipulante + QStringLiteral(".\r\n") +
+             QStringLiteral("Os subgrupos transferidos estarão disponíveis apenas para "
+                            "consulta.\r\nA partir da vigência ") +
+             t.inicioVigencia +
+             QStringLiteral(" seu novo código \r\npara recepção de fatura e "
+                            "envio de movimentações no Quorvel  \r\n é ") +
+             t.novoCodigo + QStringLiteral("!"));
+    }
+    if (m_option == Option::Enviar) {
+        warn(QStringLiteral("Sua movimentação ainda não foi enviada.\r\nEntre no grupo ") +
+             t.novoCodigo + QStringLiteral(" para enviar as movimentações!"));
+    }
+    m_transferResult = QStringLiteral("S");
+    warn(QStringLiteral("O Quorvel será finalizado!"));
+    m_s.ui.endProgram(0);
+    throw ProgramEnds{};
+}
+
+void ConnectionRoads::initialLoad() {
+    QFile list(m_s.paths.liberado());
+    if (!list.open(QIODevice::ReadOnly)) {
+        throw Error::user(QStringLiteral("FrmConexao - Carga Inicial"),
+                          QStringLiteral("Arquivo LIBERADO.TXT não encontrado"));
+    }
+    const QList<QByteArray> lines = list.readAll().split('\n');
+    list.close();
+    for (const QByteArray& raw : lines) {
+        const QString code = QString::fromLatin1(raw).trimmed();
+        if (code.isEmpty())
+            continue;
+        // The code reaches file names and the server: 11 digits or nothing.
+        if (!isValidSubgroupCode(code)) {
+            throw Error::user(
+                QStringLiteral("FrmConexao - Carga Inicial"),
+                QStringLiteral("Código do subgrupo inválido em LIBERADO.TXT: ") + code);
+        }
+        m_s.CodSubgrupo = code;
+        m_message = QStringLiteral("Carga Inicial do Subgrupo ") + code;
+        m_svc.faturaSubGrupo(QStringLiteral("C") + code + QStringLiteral(".txt"));
+        m_mode = QStringLiteral("E");
+        if (!isTest() && !m_svc.faturaReceber()) {
+            end(QStringLiteral(
+                "ATENÇÃO : Carga inicial não foi recebida! O QUORVEL será finalizado. Tente "
+                "novamente!"));
+        }
+        const QString file = recFile(QStringLiteral("C"));
+        if (m_svc.recebe(file, true, m_mode)) {
+            warn(QStringLiteral("Atualização Efetuada com Sucesso"));
+            QFile::remove(file);
+        }
+    }
+    m_message.clear();
+    QFile::remove(m_s.paths.liberado());
+    warn(QStringLiteral("Processamento OK. O QUORVEL será finalizado"));
+    Restaura_Regional();
+    m_s.ui.endProgram(0);
+    throw ProgramEnds{};
+}
+
+}  // namespace quorvel

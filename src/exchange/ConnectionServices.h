@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+class Error;
+
+// What a processed policy-transfer file leaves for the notice.
+struct TransferNotice {
+    QString novoCodigo;
+    QString novoEstipulante;
+    QString grupoPrincipal;  // "S" when the selected subgroup heads the group
+    QStringList codigos;     // transfer codes 1 to 15, as received
+    QString inicioVigencia;  // dd/mm/yyyy
+};
+
+// The business classes and connection-library objects that the connection
+// screen drives, behind one seam so that its roads can be followed without
+// a server.
+class ConnectionServices {
+public:
+    virtual ~ConnectionServices() = default;
+
+    virtual bool backup() = 0;
+    virtual bool preValidacao(int mode) = 0;
+    // Writes the send file into ENV/ and gives its name without folder.
+    virtual QString gerarTxt() = 0;
+    // Processes a received file; MODE is the reception mode ("S", "E" or
+    // "P"). A successful invoice reception also releases the subgroup
+    // (SBG_BLOQ = 0) inside the same transaction.
+    virtual bool recebe(const QString& path, bool initialLoad, const QString& mode) = 0;
+    virtual TransferNotice lastTransfer() const = 0;
+
+    virtual void faturaSubGrupo(const QString& fileName) = 0;
+    virtual bool faturaReceber() = 0;
+    virtual void movimentoSubGrupo(const QString& fileName) = 0;
+    virtual bool movimentoEnviar() = 0;
+    virtual bool existeUpdateDoSistema() = 0;
+    virtual void travarSistema() = 0;
+    virtual void erroTratar(const Error& e) = 0;
+    virtual void liberaObjetos() = 0;
+};
+
+}  // namespace quorvel
