@@ -2,15 +2,12 @@
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
+#include "common/Scrambler.h"
 #include "exchange/ArquivoTXT.h"
 
 namespace quorvel::exchange {
 
 namespace {
-
-QByteArray unchanged(const QByteArray& line) {
-    return line;
-}
 
 const QString kSpace = QStringLiteral(" ");
 
@@ -25,7 +22,7 @@ QString slashedDate(const QString& eightDigits) {
 }  // namespace
 
 LineUnscrambler defaultUnscrambler() {
-    return &unchanged;
+    return &Desembaralha_Linha;
 }
 
 QString localizarRecebido(const Paths& paths, QChar kind, const QString& code) {
