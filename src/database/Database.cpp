@@ -125,11 +125,11 @@ void Database::fail(const QSqlQuery& q, const QString& sql) {
     throw e;
 }
 
-QSqlQuery Database::prepare(const QString& sql, const QVariantList& values) {
+QSqlQuery Database::prepare(const QString& sql, const QVariantList& values, bool forwardOnly) {
     if (!isOpen())
         throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
     QSqlQuery q(QSqlDatabase::database(m_name, false));
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     if (!q.prepare(sql))
         fail(q, sql);
     for (int i = 0; i < values.size(); ++i)
@@ -164,14 +164,7 @@ bool Database::exists(const QString& sql, const QVariantList& values) {
 
 QSqlQueryModel* Database::model(const QString& sql, const QVariantList& values, QObject* parent) {
     auto* m = new QSqlQueryModel(parent);
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
-    if (!q.prepare(sql))
-        fail(q, sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec())
-        fail(q, sql);
-    m->setQuery(std::move(q));
+    m->setQuery(prepare(sql, values, /*forwardOnly=*/false));
     while (m->canFetchMore())
         m->fetchMore();
     return m;

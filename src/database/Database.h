@@ -76,7 +76,7 @@ public:
 
 private:
     friend class Transaction;
-    QSqlQuery prepare(const QString& sql, const QVariantList& values);
+    QSqlQuery prepare(const QString& sql, const QVariantList& values, bool forwardOnly = true);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
     QString m_name;

@@ -70,7 +70,10 @@ QString columnDefinition(const TableDef& t, const ColumnDef& c) {
         def += QStringLiteral(" NOT NULL");
         const bool isKey = std::any_of(t.key.begin(), t.key.end(),
                                        [&](const char* k) { return std::strcmp(k, c.name) == 0; });
-        if (!isKey && c.type != ColumnType::Text)
+        // SQLite adds a NOT NULL column to an existing table only with a
+        // default; so does every column a later step added.
+        const bool addedLater = c.step != t.step;
+        if ((!isKey || addedLater) && c.type != ColumnType::Text)
             def += QStringLiteral(" DEFAULT 0");
     }
     return def;

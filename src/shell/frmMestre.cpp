@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -16,6 +15,8 @@
 #include "common/Dates.h"
 #include "common/Twips.h"
 #include "database/Database.h"
+#include "shell/EnterTab.h"
+#include "shell/KeyFilters.h"
 #include "shell/Sessao.h"
 #include "shell/Startup.h"
 #include "shell/SubgroupPanel.h"
@@ -50,6 +51,13 @@ QGroupBox* group(QWidget* parent, const QString& title) {
     f.setBold(true);
     g->setFont(f);
     return g;
+}
+
+QGridLayout* groupGrid(QGroupBox* g) {
+    auto* grid = new QGridLayout(g);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(2);
+    return grid;
 }
 
 // Children of a bold group box keep the normal weight.
@@ -153,11 +161,11 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
         if (t.size() == 11)
             m_ok->setFocus();
     });
-    connect(m_code, &QLineEdit::returnPressed, m_ok, [this] { m_ok->setFocus(); });
     connect(m_ok, &QPushButton::clicked, this, &frmMestre::onNewSubgroupOk);
     layout->addWidget(m_newFrame);
     layout->addStretch(1);
 
+    Enter_Tab::install(this);
     m_panel->hide();
     m_newFrame->hide();
     m_deadlineCaption->hide();
@@ -174,9 +182,7 @@ void frmMestre::buildPanel() {
     grid->setVerticalSpacing(2);
 
     auto* cob = group(m_panel, QStringLiteral("Coberturas Contratadas"));
-    auto* cg = new QGridLayout(cob);
-    cg->setContentsMargins(4, 2, 4, 2);
-    cg->setSpacing(2);
+    auto* cg = groupGrid(cob);
     for (int k = 0; k < 9; ++k) {
         cg->addWidget(value(cob, QStringLiteral("cob%1").arg(k + 1), 40), k / 3, (k % 3) * 2);
         cg->addWidget(value(cob, QStringLiteral("perc%1").arg(k + 1), 44), k / 3, (k % 3) * 2 + 1);
@@ -185,9 +191,7 @@ void frmMestre::buildPanel() {
     grid->addWidget(cob, 0, 0, 1, 2);
 
     auto* conj = group(m_panel, QStringLiteral("Cobertura Cônjuge"));
-    auto* jg = new QGridLayout(conj);
-    jg->setContentsMargins(4, 2, 4, 2);
-    jg->setSpacing(2);
+    auto* jg = groupGrid(conj);
     jg->addWidget(value(conj, QStringLiteral("conjTipo")), 0, 0, 1, 3);
     jg->addWidget(value(conj, QStringLiteral("conjPerc"), 34), 0, 3);
     for (int k = 0; k < 4; ++k)
@@ -196,9 +200,7 @@ void frmMestre::buildPanel() {
     grid->addWidget(conj, 1, 0);
 
     auto* fil = group(m_panel, QStringLiteral("Cobertura Filhos"));
-    auto* fg = new QGridLayout(fil);
-    fg->setContentsMargins(4, 2, 4, 2);
-    fg->setSpacing(2);
+    auto* fg = groupGrid(fil);
     fg->addWidget(value(fil, QStringLiteral("filTipo")), 0, 0, 1, 2);
     fg->addWidget(value(fil, QStringLiteral("filPerc"), 34), 1, 0);
     fg->addWidget(value(fil, QStringLiteral("filCob"), 34), 1, 1);
@@ -206,9 +208,7 @@ void frmMestre::buildPanel() {
     grid->addWidget(fil, 1, 1);
 
     auto* lim = group(m_panel, QStringLiteral("Limites"));
-    auto* lg = new QGridLayout(lim);
-    lg->setContentsMargins(4, 2, 4, 2);
-    lg->setSpacing(2);
+    auto* lg = groupGrid(lim);
     lg->addWidget(caption(lim, QStringLiteral("Idade"), QStringLiteral("hdrIdade1")), 0, 0);
     lg->addWidget(caption(lim, QStringLiteral("Capital"), QStringLiteral("hdrCapital1")), 0, 1);
     lg->addWidget(caption(lim, QStringLiteral("Idade"), QStringLiteral("hdrIdade2")), 0, 2);
@@ -224,9 +224,7 @@ void frmMestre::buildPanel() {
     grid->addWidget(lim, 2, 0, 1, 2);
 
     auto* vig = group(m_panel, QStringLiteral("Vigência da Fatura"));
-    auto* vg = new QGridLayout(vig);
-    vg->setContentsMargins(4, 2, 4, 2);
-    vg->setSpacing(2);
+    auto* vg = groupGrid(vig);
     vg->addWidget(caption(vig, QStringLiteral("Início:")), 0, 0);
     vg->addWidget(value(vig, QStringLiteral("inicio"), 66), 0, 1);
     vg->addWidget(caption(vig, QStringLiteral("Término:")), 1, 0);
@@ -235,9 +233,7 @@ void frmMestre::buildPanel() {
     grid->addWidget(vig, 3, 0);
 
     auto* ass = group(m_panel, QStringLiteral("Assistência"));
-    auto* ag = new QGridLayout(ass);
-    ag->setContentsMargins(4, 2, 4, 2);
-    ag->setSpacing(2);
+    auto* ag = groupGrid(ass);
     ag->addWidget(value(ass, QStringLiteral("assist1")), 0, 0, 1, 2);
     ag->addWidget(value(ass, QStringLiteral("assist2")), 0, 2);
     for (int k = 2; k < 5; ++k)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The benchmark harness: each benchmark makes its own data, runs, and prints
+// figures as "NAME.FIGURE: VALUE UNIT".
+namespace quorvel::bench {
+
+struct Benchmark {
+    const char* name;
+    const char* description;
+    std::function<int(const QString& workDir)> run;  // exit status
+};
+
+// Every benchmark, in the order they are listed; each capability adds its own.
+const std::vector<Benchmark>& all();
+
+void figure(const QString& bench, const QString& name, double value, const QString& unit);
+
+// Seconds taken by FN (wall clock).
+double seconds(const std::function<void()>& fn);
+
+// Seconds the sqlite3 shell takes to run SQLFILE against DB: the floor that
+// our own code is compared with.
+double sqliteShellSeconds(const QString& db, const QString& sqlFile);
+
+// Peak resident memory of this process so far, in MB.
+double peakRssMb();
+
+}  // namespace quorvel::bench
