@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shell/SchemaUpgradeRun.h"
 #include "shell/Startup.h"
 
 namespace quorvel::cli {
@@ -20,13 +21,16 @@ Context::Context(const QString& root, int answer)
 }
 
 bool Context::openInstallation() {
-    Startup startup(session, {});
+    Startup startup(session, {}, upgraderFor(session));
     return startup.openDatabase() && startup.checkSchema();
 }
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"info", "info", &cmdInfo},
+        {"scramble", "scramble  (filtro: entrada padrão -> saída padrão)", &cmdScramble},
+        {"unscramble", "unscramble  (filtro: entrada padrão -> saída padrão)", &cmdUnscramble},
+        {"backup", "backup", &cmdBackup},
     };
     return all;
 }

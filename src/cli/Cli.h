@@ -39,5 +39,8 @@ struct Command {
 const std::vector<Command>& commands();
 
 int cmdInfo(Context& ctx, const QStringList& args);
+int cmdScramble(Context& ctx, const QStringList& args);
+int cmdUnscramble(Context& ctx, const QStringList& args);
+int cmdBackup(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

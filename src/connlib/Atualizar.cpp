@@ -1,11 +1,23 @@
 #include "connlib/Atualizar.h"
 
+#include <QDir>
+
+#include "connlib/Biblioteca.h"
+#include "connlib/Configuracao.h"
+
 namespace quorlink {
 
-// The lock and the update download come with the update check; until then
-// nothing is ever downloaded, so nothing can wait.
+Atualizar::Atualizar() {
+    InicializarBiblioteca();
+}
+
 bool Atualizar::SistemaTravado() {
-    return false;
+    if (LerConfiguracao(chave::kTrava).trimmed() == QStringLiteral("TRAV"))
+        return true;
+    // The data root always has an UPD folder; updates wait when it holds
+    // something.
+    const QDir upd(estado().appPath + QStringLiteral("UPD"));
+    return upd.exists() && !upd.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 }  // namespace quorlink

@@ -7,7 +7,10 @@ namespace quorlink {
 // Update check and system lock of the connection library.
 class Atualizar {
 public:
-    // True while downloaded program updates wait for the updater.
+    Atualizar();
+
+    // True while the system is locked for program updates: the lock value
+    // is "TRAV", or downloaded updates wait in UPD/.
     bool SistemaTravado();
 };
 

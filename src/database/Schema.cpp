@@ -64,36 +64,56 @@ QString keyIndexName(const TableDef& t) {
     return QStringLiteral("pk_") + QLatin1String(t.name);
 }
 
+QString columnDefinition(const TableDef& t, const ColumnDef& c) {
+    QString def = QLatin1String(c.name) + QLatin1Char(' ') + sqlType(c.type);
+    if (c.notNull) {
+        def += QStringLiteral(" NOT NULL");
+        const bool isKey = std::any_of(t.key.begin(), t.key.end(),
+                                       [&](const char* k) { return std::strcmp(k, c.name) == 0; });
+        // SQLite adds a NOT NULL column to an existing table only with a
+        // default; so does every column a later step added.
+        const bool addedLater = c.step != t.step;
+        if ((!isKey || addedLater) && c.type != ColumnType::Text)
+            def += QStringLiteral(" DEFAULT 0");
+    }
+    return def;
+}
+
+QString createTableStatement(const TableDef& t) {
+    QStringList cols;
+    for (const ColumnDef& c : t.columns)
+        cols << columnDefinition(t, c);
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+}
+
+QString createKeyIndexStatement(const TableDef& t) {
+    if (t.key.empty())
+        return {};
+    QStringList key;
+    for (const char* k : t.key)
+        key << QLatin1String(k);
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
+}
+
+QStringList searchIndexStatements() {
+    QStringList out;
+    for (const IndexDef& ix : kIndexes) {
+        out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));
+    }
+    return out;
+}
+
 QStringList createStatements() {
     QStringList out;
     for (const TableDef& t : tables()) {
-        QStringList cols;
-        for (const ColumnDef& c : t.columns) {
-            QString def = QLatin1String(c.name) + QLatin1Char(' ') + sqlType(c.type);
-            if (c.notNull) {
-                def += QStringLiteral(" NOT NULL");
-                const bool isKey = std::any_of(t.key.begin(), t.key.end(), [&](const char* k) {
-                    return std::strcmp(k, c.name) == 0;
-                });
-                if (!isKey && c.type != ColumnType::Text)
-                    def += QStringLiteral(" DEFAULT 0");
-            }
-            cols << def;
-        }
-        out << QStringLiteral("CREATE TABLE %1 (%2)")
-                   .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
-        if (!t.key.empty()) {
-            QStringList key;
-            for (const char* k : t.key)
-                key << QLatin1String(k);
-            out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                       .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
-        }
+        out << createTableStatement(t);
+        if (!t.key.empty())
+            out << createKeyIndexStatement(t);
     }
-    for (const IndexDef& ix : kIndexes) {
-        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));
-    }
+    out << searchIndexStatements();
     return out;
 }
 

@@ -38,6 +38,13 @@ const ColumnDef* column(const QString& table, const QString& column);
 QString sqlType(ColumnType type);
 QString keyIndexName(const TableDef& t);
 
+// The pieces of the schema, shared by its creation and its upgrade.
+QString columnDefinition(const TableDef& t, const ColumnDef& c);  // "NAME TYPE [NOT NULL ...]"
+QString createTableStatement(const TableDef& t);
+QString createKeyIndexStatement(const TableDef& t);  // empty for a table without key
+// The indexes the screens and reports search by ("IF NOT EXISTS").
+QStringList searchIndexStatements();
+
 // The statements that create the whole schema at the current version.
 QStringList createStatements();
 

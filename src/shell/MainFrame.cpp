@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyle>
 #include <QToolBar>
 
 #include "common/Twips.h"
 #include "shell/HelpWindow.h"
+#include "shell/Regional.h"
 #include "shell/Sessao.h"
 #include "shell/Startup.h"
 #include "shell/frmMestre.h"
@@ -161,6 +163,11 @@ void MainFrame::showRight(QWidget* screen) {
     } else {
         m_figura->show();
     }
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    Restaura_Regional();
+    QMainWindow::closeEvent(event);
 }
 
 void MainFrame::showHelp() {

@@ -37,6 +37,11 @@ public:
 public slots:
     void showHelp();
 
+protected:
+    // Every end through the frame ("Sair" closes it too) gives the regional
+    // settings back.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void openScreen(MainMenu::Button b);
     void openNewSubgroupLoad();

@@ -16,6 +16,18 @@ inline const QString kLocked = QStringLiteral("travado");
 inline const QString kNewSubgroups = QStringLiteral("Novos subgrupos");
 inline const QString kTestSubgroup = QStringLiteral("99999999999");
 
+// The sequence of the control-log rows of the operation under way: reset
+// when an operation starts, so that its first row carries 1.
+class SequenciaControle {
+public:
+    void reset() { m_value = 0; }
+    int next() { return ++m_value; }
+    int current() const { return m_value; }
+
+private:
+    int m_value = 0;
+};
+
 // The shared state of one run of the main program, handed to whoever needs
 // it: the selected subgroup, its parameters, the entry mode, the one
 // database connection and the services around it.
@@ -30,6 +42,7 @@ public:
     int IdadeLimite = 0;
     int Idade = 0;
     QString Modo;
+    SequenciaControle Sequencia;
 
     Database& Conexao;
     UserInteraction& ui;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -16,6 +15,8 @@
 #include "common/Dates.h"
 #include "common/Twips.h"
 #include "database/Database.h"
+#include "shell/EnterTab.h"
+#include "shell/KeyFilters.h"
 #include "shell/Sessao.h"
 #include "shell/Startup.h"
 #include "shell/SubgroupPanel.h"
@@ -153,11 +154,11 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
         if (t.size() == 11)
             m_ok->setFocus();
     });
-    connect(m_code, &QLineEdit::returnPressed, m_ok, [this] { m_ok->setFocus(); });
     connect(m_ok, &QPushButton::clicked, this, &frmMestre::onNewSubgroupOk);
     layout->addWidget(m_newFrame);
     layout->addStretch(1);
 
+    Enter_Tab::install(this);
     m_panel->hide();
     m_newFrame->hide();
     m_deadlineCaption->hide();

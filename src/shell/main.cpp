@@ -7,6 +7,8 @@
 #include "database/Database.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/Regional.h"
+#include "shell/SchemaUpgradeRun.h"
 #include "shell/Sessao.h"
 #include "shell/Startup.h"
 #include "shell/frmSplash.h"
@@ -33,9 +35,12 @@ int main(int argc, char* argv[]) {
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
     ui.setParent(&frame);
     frame.showMaximized();
+    Salva_Regional();
+    Ajusta_Regional();
 
     quorlink::Atualizar atualizar;
-    Startup startup(s, [&atualizar] { return atualizar.SistemaTravado(); });
+    Startup startup(
+        s, [&atualizar] { return atualizar.SistemaTravado(); }, upgraderFor(s));
     if (!frame.start(startup) || ui.endRequested())
         return ui.exitCode();
     return QApplication::exec();

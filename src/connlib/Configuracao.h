@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace quorlink {
+
+// The installation settings: one INI file in the data root (quorvel.ini,
+// mode 0600). Defaults apply to every key the file does not hold. Every
+// write is checked; a failed write raises an Error.
+namespace chave {
+inline const QString kTrava = QStringLiteral("UPD");
+inline const QString kHost = QStringLiteral("ftp/host");
+inline const QString kPorta = QStringLiteral("ftp/port");
+inline const QString kConta = QStringLiteral("ftp/account");
+inline const QString kSenha = QStringLiteral("ftp/password");
+inline const QString kTls = QStringLiteral("ftp/tls");
+inline const QString kCaFile = QStringLiteral("ftp/cafile");
+inline const QString kTempoConexao = QStringLiteral("ftp/connectTimeout");
+inline const QString kTempoLento = QStringLiteral("ftp/lowSpeedTime");
+inline const QString kChavePublica = QStringLiteral("update/publicKey");
+inline const QString kTelefone = QStringLiteral("support/telephone");
+}  // namespace chave
+
+enum class ModoTls { Tentar, Exigir, Desligado };
+
+struct ConfiguracaoFtp {
+    QString host;
+    int porta = 21;
+    QString conta;
+    QString senha;
+    ModoTls tls = ModoTls::Tentar;
+    // Extra certificate authorities to trust (a private CA); empty uses the
+    // system's.
+    QString caFile;
+    int segundosConexao = 30;
+    int segundosSemDados = 60;
+};
+
+QString ArquivoDeConfiguracao();
+ConfiguracaoFtp LerConfiguracaoFtp();
+QString LerTelefoneSuporte();
+
+// The value NOME of the settings file; empty when absent.
+QString LerConfiguracao(const QString& nome);
+void GravarConfiguracao(const QString& nome, const QString& texto);
+
+// "Start at next logon": an XDG autostart entry that runs PROGRAMA.
+QString ArquivoInicioAutomatico();
+void GravarInicioAutomatico(const QString& programa);
+void ExcluirInicioAutomatico();
+
+}  // namespace quorlink

@@ -1,0 +1,291 @@
+#include "connlib/Ftp.h"
+
+#include <curl/curl.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <memory>
+#include <mutex>
+
+#include "common/UserInteraction.h"
+#include "connlib/BarraDeProgresso.h"
+#include "connlib/Biblioteca.h"
+#include "connlib/Configuracao.h"
+#include "connlib/Funcoes.h"
+
+namespace quorlink {
+
+namespace {
+
+const QString kModulo = QStringLiteral("Módulo FTP - ");
+
+enum class Operacao { Listar, Download, Excluir, Upload };
+
+// The catalogue row for a failed call. The password never reaches the
+// text: only catalogue rows are used.
+int linhaDoErro(CURLcode code, Operacao op) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_WEIRD_SERVER_REPLY:
+        case CURLE_GOT_NOTHING:
+            return 25;
+        case CURLE_LOGIN_DENIED:
+            return 39;
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            return 38;
+        case CURLE_REMOTE_ACCESS_DENIED:
+            // The server refused to enter the folder.
+            return op == Operacao::Upload ? 6 : 5;
+        default:
+            break;
+    }
+    switch (op) {
+        case Operacao::Download:
+            return 9;
+        case Operacao::Upload:
+            return 10;
+        case Operacao::Excluir:
+            return 13;
+        case Operacao::Listar:
+            break;
+    }
+    return 38;
+}
+
+void avancar(int vezes) {
+    for (int i = 0; i < vezes; ++i)
+        ProximoValor();
+}
+
+// A name that goes into a URL or an FTP command: no folders, no line breaks.
+bool nomeSeguro(const QString& nome) {
+    if (nome.isEmpty() || nome == QStringLiteral(".") || nome == QStringLiteral(".."))
+        return false;
+    for (QChar c : nome) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+int aoProgredir(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // The screen stays responsive while a transfer runs.
+    thread_local QElapsedTimer ultimo;
+    if (!ultimo.isValid() || ultimo.elapsed() >= 100) {
+        ultimo.restart();
+        ProcessarEventos();
+    }
+    return 0;
+}
+
+size_t paraBuffer(char* dados, size_t tamanho, size_t n, void* destino) {
+    static_cast<QByteArray*>(destino)->append(dados, qsizetype(tamanho * n));
+    return tamanho * n;
+}
+
+size_t paraArquivo(char* dados, size_t tamanho, size_t n, void* destino) {
+    auto* f = static_cast<QSaveFile*>(destino);
+    return f->write(dados, qint64(tamanho * n)) == qint64(tamanho * n) ? tamanho * n : 0;
+}
+
+size_t doArquivo(char* dados, size_t tamanho, size_t n, void* origem) {
+    const qint64 lidos = static_cast<QFile*>(origem)->read(dados, qint64(tamanho * n));
+    return lidos < 0 ? CURL_READFUNC_ABORT : size_t(lidos);
+}
+
+// One connection to the transfer server, for one call.
+class Conexao {
+public:
+    explicit Conexao(Operacao op) : m_op(op), m_cfg(LerConfiguracaoFtp()) {
+        static std::once_flag iniciado;
+        std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_curl = curl_easy_init();
+        if (!m_curl)
+            Falhar(25);
+        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(m_curl, CURLOPT_PROXY, "");
+        // The account never goes into the URL.
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_cfg.conta.toUtf8().constData());
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_cfg.senha.toUtf8().constData());
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_cfg.segundosConexao));
+        curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_cfg.segundosSemDados));
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_cfg.segundosSemDados));
+        curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(m_curl, CURLOPT_USE_SSL,
+                         m_cfg.tls == ModoTls::Exigir      ? long(CURLUSESSL_ALL)
+                         : m_cfg.tls == ModoTls::Desligado ? long(CURLUSESSL_NONE)
+                                                           : long(CURLUSESSL_TRY));
+        curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!m_cfg.caFile.isEmpty())
+            curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(m_cfg.caFile).constData());
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &aoProgredir);
+    }
+    ~Conexao() { curl_easy_cleanup(m_curl); }
+    Conexao(const Conexao&) = delete;
+    Conexao& operator=(const Conexao&) = delete;
+
+    CURL* curl() const { return m_curl; }
+
+    // ftp://host:port/PASTA/ARQUIVO with both parts escaped.
+    QByteArray url(const QString& pasta, const QString& arquivo = QString()) const {
+        QString host = m_cfg.host;
+        if (host.contains(QLatin1Char(':')))
+            host = QLatin1Char('[') + host + QLatin1Char(']');
+        QByteArray u = "ftp://" + host.toUtf8() + ':' + QByteArray::number(m_cfg.porta) + '/' +
+                       escapar(pasta) + '/';
+        if (!arquivo.isEmpty())
+            u += escapar(arquivo);
+        return u;
+    }
+
+    void executar(const QByteArray& endereco) {
+        curl_easy_setopt(m_curl, CURLOPT_URL, endereco.constData());
+        const CURLcode code = curl_easy_perform(m_curl);
+        if (code != CURLE_OK)
+            Falhar(linhaDoErro(code, m_op));
+    }
+
+private:
+    QByteArray escapar(const QString& parte) const {
+        const QByteArray bytes = parte.toUtf8();
+        char* e = curl_easy_escape(m_curl, bytes.constData(), int(bytes.size()));
+        const QByteArray out(e);
+        curl_free(e);
+        return out;
+    }
+
+    Operacao m_op;
+    ConfiguracaoFtp m_cfg;
+    CURL* m_curl = nullptr;
+};
+
+void exigirNome(const QString& nome, int linha) {
+    if (!nomeSeguro(nome))
+        Falhar(linha);
+}
+
+}  // namespace
+
+QString NomeListado(const QString& entrada, const QString& filtro) {
+    if (entrada.size() >= 16 && entrada.left(16) == filtro)
+        return entrada.left(16);
+    const qsizetype ponto = entrada.indexOf(QLatin1Char('.'));
+    return (ponto < 0 ? entrada : entrada.left(ponto)) + filtro;
+}
+
+bool NomeAceito(const QString& nome) {
+    const QString u = nome.toUpper();
+    if (u.startsWith(QLatin1Char('M')) || u.startsWith(QLatin1Char('C')) ||
+        u.startsWith(QLatin1Char('P')))
+        return true;
+    return u.left(4) == QStringLiteral("QUOR");
+}
+
+QStringList ListarArquivosFTP(const QString& pastaRemota, const QString& filtro) {
+    return Rotulado(kModulo + QStringLiteral("Listar Arquivos Trevalinos"), [&] {
+        quorvel::BusyScope ocupado(interacao());
+        exigirNome(pastaRemota, 5);
+        Conexao c(Operacao::Listar);
+        avancar(8);
+        QByteArray saida;
+        curl_easy_setopt(c.curl(), CURLOPT_DIRLISTONLY, 1L);
+        curl_easy_setopt(c.curl(), CURLOPT_WRITEFUNCTION, &paraBuffer);
+        curl_easy_setopt(c.curl(), CURLOPT_WRITEDATA, &saida);
+        c.executar(c.url(pastaRemota));
+
+        const QRegularExpression padrao(
+            QRegularExpression::wildcardToRegularExpression(QStringLiteral("*") + filtro),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList nomes;
+        for (QByteArray linha : saida.split('\n')) {
+            if (linha.endsWith('\r'))
+                linha.chop(1);
+            QString entrada = QString::fromUtf8(linha);
+            entrada = entrada.mid(entrada.lastIndexOf(QLatin1Char('/')) + 1);
+            if (entrada.isEmpty() || !padrao.match(entrada).hasMatch())
+                continue;
+            const QString nome = NomeListado(entrada, filtro);
+            if (NomeAceito(nome)) {
+                nomes << nome;
+                avancar(1);
+            }
+        }
+        avancar(1);
+        return nomes;
+    });
+}
+
+void DownloadArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota,
+                        const QString& arquivoLocal) {
+    Rotulado(kModulo + QStringLiteral("Download Arquivo FTP"), [&] {
+        exigirNome(pastaRemota, 5);
+        exigirNome(arquivoRemoto, 9);
+        Conexao c(Operacao::Download);
+        avancar(9);
+        QSaveFile destino(arquivoLocal);
+        destino.setDirectWriteFallback(false);
+        if (!destino.open(QIODevice::WriteOnly))
+            Falhar(9);
+        curl_easy_setopt(c.curl(), CURLOPT_WRITEFUNCTION, &paraArquivo);
+        curl_easy_setopt(c.curl(), CURLOPT_WRITEDATA, &destino);
+        try {
+            c.executar(c.url(pastaRemota, arquivoRemoto));
+        } catch (...) {
+            destino.cancelWriting();
+            throw;
+        }
+        if (!destino.commit())
+            Falhar(9);
+    });
+}
+
+void ExcluirArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota) {
+    Rotulado(kModulo + QStringLiteral("Excluir Arquivo FTP"), [&] {
+        exigirNome(pastaRemota, 5);
+        exigirNome(arquivoRemoto, 13);
+        Conexao c(Operacao::Excluir);
+        avancar(10);
+        const QByteArray comando = "DELE " + arquivoRemoto.toUtf8();
+        curl_slist* comandos = curl_slist_append(nullptr, comando.constData());
+        const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> guarda(
+            comandos, &curl_slist_free_all);
+        // Enter the folder, send nothing but the delete.
+        curl_easy_setopt(c.curl(), CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c.curl(), CURLOPT_POSTQUOTE, comandos);
+        c.executar(c.url(pastaRemota));
+    });
+}
+
+void UploadArquivoFTP(const QString& pastaLocal, const QString& arquivo,
+                      const QString& pastaRemota) {
+    Rotulado(kModulo + QStringLiteral("Upload Arquivo FTP"), [&] {
+        quorvel::BusyScope ocupado(interacao());
+        exigirNome(pastaRemota, 6);
+        exigirNome(arquivo, 10);
+        QFile origem(QDir(pastaLocal).filePath(arquivo));
+        if (!origem.open(QIODevice::ReadOnly))
+            Falhar(10);
+        Conexao c(Operacao::Upload);
+        curl_easy_setopt(c.curl(), CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c.curl(), CURLOPT_READFUNCTION, &doArquivo);
+        curl_easy_setopt(c.curl(), CURLOPT_READDATA, &origem);
+        curl_easy_setopt(c.curl(), CURLOPT_INFILESIZE_LARGE, curl_off_t(origem.size()));
+        c.executar(c.url(pastaRemota, arquivo));
+        avancar(10);
+    });
+}
+
+}  // namespace quorlink
