@@ -1,11 +1,11 @@
 // Saves a PNG of every screen built so far, over a small demo database, so
 // that a person can look at them. Run through scripts/screenshots.
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>

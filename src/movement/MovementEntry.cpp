@@ -174,6 +174,7 @@ bool MovementEntry::toolbar(Acao a) {
             break;
         case Acao::Alterar:
             setModo(kAlterar);
+            m_ap.titulo.clear();
             m_ap.paineis = false;
             m_ap.aviso = true;
             m_ap.quadroAlteracao = true;
@@ -195,6 +196,7 @@ bool MovementEntry::toolbar(Acao a) {
             break;
         case Acao::Consultar:
             setModo(kConsultar);
+            m_ap.titulo.clear();
             m_ap.paineis = false;
             m_ap.quadroAlteracao = false;
             break;

@@ -222,10 +222,10 @@ void frmPrincipal::construir() {
     m_individual = new QRadioButton(QStringLiteral("Individualizada"), m_quadro);
     m_unico = new QRadioButton(m_e.rotuloValorUnico(), m_quadro);
     m_fator = new QRadioButton(QStringLiteral("Aplicar fator sobre os valores"), m_quadro);
-    m_valorUnico = edit(m_quadro, 10,
-                        m_s.parametros.SBG_TPVALOR == 3
-                            ? static_cast<QValidator*>(new Filtra_Numero)
-                            : static_cast<QValidator*>(new Filtra_Valor));
+    m_valorUnico =
+        edit(m_quadro, 10,
+             m_s.parametros.SBG_TPVALOR == 3 ? static_cast<QValidator*>(new Filtra_Numero)
+                                             : static_cast<QValidator*>(new Filtra_Valor));
     m_capitalUnico = new QLabel(m_quadro);
     m_valorFator = edit(m_quadro, 10, new Filtra_Valor);
     m_okAlteracao = new QPushButton(QStringLiteral("OK"), m_quadro);
@@ -275,10 +275,12 @@ void frmPrincipal::construir() {
     };
     connect(m_individual, &QRadioButton::clicked, this,
             [choose, this] { choose(m_individual, nullptr); });
-    connect(m_unico, &QRadioButton::clicked, this, [choose, this] { choose(m_unico, m_valorUnico); });
-    connect(m_fator, &QRadioButton::clicked, this, [choose, this] { choose(m_fator, m_valorFator); });
+    connect(m_unico, &QRadioButton::clicked, this,
+            [choose, this] { choose(m_unico, m_valorUnico); });
+    connect(m_fator, &QRadioButton::clicked, this,
+            [choose, this] { choose(m_fator, m_valorFator); });
     connect(m_okAlteracao, &QPushButton::clicked, this, [this] {
-        const Alteracao a = m_unico->isChecked()  ? Alteracao::ValorUnico
+        const Alteracao a = m_unico->isChecked()   ? Alteracao::ValorUnico
                             : m_fator->isChecked() ? Alteracao::Fator
                                                    : Alteracao::Individualizada;
         executar([this, a] {
@@ -288,8 +290,8 @@ void frmPrincipal::construir() {
             m_consulta->recarregar();
     });
 
-    for (QLineEdit* e : {m_ident, m_identTitular, m_valor, m_valorUnico, m_nascimento,
-                         m_admissao, m_emissao, m_campoMov})
+    for (QLineEdit* e : {m_ident, m_identTitular, m_valor, m_valorUnico, m_nascimento, m_admissao,
+                         m_emissao, m_campoMov})
         e->installEventFilter(this);
     for (QLineEdit* e : {m_nascimento, m_admissao, m_emissao, m_campoMov})
         datas(e);
@@ -370,8 +372,7 @@ void frmPrincipal::puxar() {
     c.uf = m_uf->currentIndex() < 0 ? QString() : m_uf->currentText();
     c.emissao = m_emissao->text();
     c.valor = m_valor->text();
-    const bool isDate =
-        m_e.aparencia().campoMov == AparenciaEntrada::CampoMov::DataMovimento;
+    const bool isDate = m_e.aparencia().campoMov == AparenciaEntrada::CampoMov::DataMovimento;
     if (isDate)
         c.dataMovimento = m_campoMov->text();
 }
@@ -407,9 +408,8 @@ void frmPrincipal::mostrar() {
     m_valor->setText(c.valor);
     using CM = AparenciaEntrada::CampoMov;
     m_campoMov->setText(a.campoMov == CM::DataMovimento ? c.dataMovimento : c.capital);
-    m_certificado->setText(c.certificado.isEmpty() ? QString()
-                                                   : QStringLiteral("Certificado: ") +
-                                                         c.certificado);
+    m_certificado->setText(
+        c.certificado.isEmpty() ? QString() : QStringLiteral("Certificado: ") + c.certificado);
 
     m_titulo->setText(a.titulo);
     m_salvar->setText(a.botaoSalvar);
@@ -567,9 +567,8 @@ bool frmPrincipal::eventFilter(QObject* watched, QEvent* event) {
     auto* e = qobject_cast<QLineEdit*>(watched);
     if (!e)
         return false;
-    if (event->type() == QEvent::FocusIn &&
-        (e == m_valor || e == m_nascimento || e == m_admissao || e == m_emissao ||
-         e == m_campoMov)) {
+    if (event->type() == QEvent::FocusIn && (e == m_valor || e == m_nascimento || e == m_admissao ||
+                                             e == m_emissao || e == m_campoMov)) {
         QTimer::singleShot(0, e, &QLineEdit::selectAll);
     }
     if (event->type() != QEvent::FocusOut || m_ocupado)

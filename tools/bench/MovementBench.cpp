@@ -72,8 +72,8 @@ int consultaBench(const QString& workDir) {
         const double search = seconds([&] {
             readAll(q.CARREGA_DATAGRID(MovementQuery::Tipo::Todos, MovementQuery::Chave::Nome,
                                        QStringLiteral("MARIA")));
-            readAll(q.CARREGA_DATAGRID(MovementQuery::Tipo::Alterados,
-                                       MovementQuery::Chave::Cpf, QStringLiteral("1000")));
+            readAll(q.CARREGA_DATAGRID(MovementQuery::Tipo::Alterados, MovementQuery::Chave::Cpf,
+                                       QStringLiteral("1000")));
             readAll(q.Carrega_Acompanhamento(QStringLiteral("JO")));
         });
         const QString b = QStringLiteral("consulta");
