@@ -70,8 +70,9 @@ QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
     crypto_sign_state estado;
     if (!alimentar(estado, arquivo, nomeNoServidor)) {
         sodium_memzero(sk.data(), size_t(sk.size()));
-        throw quorvel::Error::user(QStringLiteral("Assinatura"),
-                                   QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
+        throw quorvel::Error::user(
+            QStringLiteral("Assinatura"),
+            QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
     }
     QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
     crypto_sign_final_create(&estado, reinterpret_cast<unsigned char*>(sig.data()), nullptr,

@@ -44,8 +44,8 @@ QString pastaUpd() {
 
 bool pastaVazia(const QString& pasta) {
     const QDir d(pasta);
-    return !d.exists() || d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                     QDir::System);
+    return !d.exists() ||
+           d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 QString caminhoInstalado(const ArquivoDoSistema& a) {
@@ -180,8 +180,8 @@ bool baixar(const Escolhida& e) {
         const QString baixado = temporaria.filePath(QStringLiteral("upd"));
         DownloadArquivoFTP(e.arquivo, QStringLiteral("ATIVA"), baixado);
         if (!AssinaturaValida(baixado, e.arquivo, assinatura, chave)) {
-            registrar(onde, QStringLiteral("Atualização recusada, assinatura inválida: ") +
-                                e.arquivo);
+            registrar(onde,
+                      QStringLiteral("Atualização recusada, assinatura inválida: ") + e.arquivo);
             return false;
         }
         CriarPasta(QStringLiteral("UPD"));
@@ -196,9 +196,10 @@ bool baixar(const Escolhida& e) {
 }  // namespace
 
 QString TextoSistemaTravado() {
-    return QStringLiteral("Atenção...\r\n\r\nO Sistema Quorvel está aguardando que o "
-                          "computador\r\nseja reiniciado para completar a instalação das "
-                          "atualizações disponíveis");
+    return QStringLiteral(
+        "Atenção...\r\n\r\nO Sistema Quorvel está aguardando que o "
+        "computador\r\nseja reiniciado para completar a instalação das "
+        "atualizações disponíveis");
 }
 
 Atualizar::Atualizar() {
@@ -236,8 +237,8 @@ bool Atualizar::ExisteUpdateDoSistema() {
                 continue;
             resultado = true;
             if (u.sistema->atualizador &&
-                !substituir(pastaUpd() + QLatin1Char('/') + u.sistema->local,
-                            caminhoAtualizador(), true))
+                !substituir(pastaUpd() + QLatin1Char('/') + u.sistema->local, caminhoAtualizador(),
+                            true))
                 registrar(kModulo + QStringLiteral("Download de Atualização do Sistema"),
                           QStringLiteral("Não foi possível substituir o atualizador ") +
                               caminhoAtualizador());
@@ -290,8 +291,7 @@ void Atualizar::TravarSistema() {
     // runs now. Its autostart entry stays in case it cannot finish.
     if (!QProcess::startDetached(caminhoAtualizador(), {}, PastaDeProgramas()))
         registrar(kModulo + QStringLiteral("Travar Sistema"),
-                  QStringLiteral("Não foi possível iniciar o atualizador ") +
-                      caminhoAtualizador());
+                  QStringLiteral("Não foi possível iniciar o atualizador ") + caminhoAtualizador());
     interacao().endProgram(0);
 }
 

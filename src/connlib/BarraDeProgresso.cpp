@@ -82,8 +82,7 @@ void BarraDeProgresso::Animar(const QString& pTipoDoAvi, const QString& pCaption
     });
 }
 
-void MostrarProgresso(const QString& avi, const QString& caption, const QString& label,
-                      int valor) {
+void MostrarProgresso(const QString& avi, const QString& caption, const QString& label, int valor) {
     ProcessarEventos();
     BarraDeProgresso barra;
     barra.BarraDeProgressoLigada(0);

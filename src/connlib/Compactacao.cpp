@@ -4,8 +4,8 @@
 #include <zip.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 

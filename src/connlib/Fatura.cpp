@@ -115,10 +115,10 @@ void Fatura::Baixar() {
     Rotulado(kModulo + QStringLiteral("Download De Faturas"), [&] {
         EstadoBiblioteca& e = estado();
         CriarPasta(kPasta);
-        MostrarProgresso(QStringLiteral("DownNet.avi"), QStringLiteral("Downloading..."),
-                         QStringLiteral("Arquivo: ") + m_arquivoCompactado +
-                             QStringLiteral(" de Trevalinos..."),
-                         ProximoValor());
+        MostrarProgresso(
+            QStringLiteral("DownNet.avi"), QStringLiteral("Downloading..."),
+            QStringLiteral("Arquivo: ") + m_arquivoCompactado + QStringLiteral(" de Trevalinos..."),
+            ProximoValor());
         DownloadArquivoFTP(m_arquivoCompactado, kPasta, pastaLocal() + m_arquivoCompactado);
         e.contadorProgresso = e.inicioProgresso;
         MostrarProgresso(QStringLiteral("DownNet.avi"), QStringLiteral("Downloading..."),
@@ -148,10 +148,10 @@ void Fatura::Descompactar() {
 void Fatura::ExcluirNoServidor() {
     Rotulado(kModulo + QStringLiteral("Excluir Faturas Do Trevalinos"), [&] {
         EstadoBiblioteca& e = estado();
-        MostrarProgresso(QStringLiteral("FileDelPermanente.avi"), QStringLiteral("Excluindo..."),
-                         QStringLiteral("Arquivo: ") + m_arquivoCompactado +
-                             QStringLiteral(" em Trevalinos..."),
-                         ProximoValor());
+        MostrarProgresso(
+            QStringLiteral("FileDelPermanente.avi"), QStringLiteral("Excluindo..."),
+            QStringLiteral("Arquivo: ") + m_arquivoCompactado + QStringLiteral(" em Trevalinos..."),
+            ProximoValor());
         e.pastaTransferencia = kPasta;
         ExcluirArquivoFTP(m_arquivoCompactado, e.pastaTransferencia);
         e.contadorProgresso = e.inicioProgresso;

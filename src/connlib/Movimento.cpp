@@ -29,15 +29,15 @@ void copiar(const QString& origem, const QString& destino) {
         ok = !bloco.isEmpty() && para.write(bloco) == bloco.size();
     }
     if (!ok || !para.commit())
-        throw quorvel::Error::user(QString(),
-                                   QStringLiteral("Não foi possível copiar o arquivo %1 para %2")
-                                       .arg(origem, destino));
+        throw quorvel::Error::user(
+            QString(),
+            QStringLiteral("Não foi possível copiar o arquivo %1 para %2").arg(origem, destino));
 }
 
 void excluir(const QString& arquivo) {
     if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-        throw quorvel::Error::user(QString(),
-                                   QStringLiteral("Não foi possível excluir o arquivo %1").arg(arquivo));
+        throw quorvel::Error::user(
+            QString(), QStringLiteral("Não foi possível excluir o arquivo %1").arg(arquivo));
 }
 
 }  // namespace
@@ -141,7 +141,8 @@ void Movimento::Limpar() {
     try {
         if (ArquivoExiste(envio)) {
             CriarPasta(QStringLiteral("BKP"));
-            MostrarProgresso(QStringLiteral("FileDelPermanente.avi"), QStringLiteral("Excluindo..."),
+            MostrarProgresso(QStringLiteral("FileDelPermanente.avi"),
+                             QStringLiteral("Excluindo..."),
                              QStringLiteral("Arquivos temporários..."), ProximoValor());
             copiar(envio, e.appPath + QStringLiteral("BKP/") + m_arquivoDeEnvio);
             excluir(envio);

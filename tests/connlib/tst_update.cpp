@@ -111,8 +111,8 @@ void TestUpdate::cleanup() {
     EsconderProgresso();
 }
 
-QString TestUpdate::publish(const QString& name, const QString& version,
-                            const QByteArray& content, const QString& key) {
+QString TestUpdate::publish(const QString& name, const QString& version, const QByteArray& content,
+                            const QString& key) {
     QTemporaryDir work;
     const QString program = work.filePath(QStringLiteral("program"));
     writeFile(program, content);
@@ -181,9 +181,10 @@ void TestUpdate::signedNewerUpdateIsDownloadedAndLocks() {
     QCOMPARE(readAll(home.programs() + QStringLiteral("/quorvel")), QByteArray("old quorvel"));
     // Update files stay on the server; nothing is left beside UPD/.
     QCOMPARE(filesIn(m_server->folder(QStringLiteral("ATIVA"))).size(), 2);
-    QCOMPARE(QDir(home.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
-             (QStringList{QStringLiteral("LOG"), QStringLiteral("UPD"),
-                          QStringLiteral("quorvel.ini")}));
+    QCOMPARE(
+        QDir(home.root())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+        (QStringList{QStringLiteral("LOG"), QStringLiteral("UPD"), QStringLiteral("quorvel.ini")}));
 }
 
 void TestUpdate::refusedUpdates_data() {
@@ -203,8 +204,8 @@ void TestUpdate::refusedUpdates() {
     install(home);
     pointAt(*m_server, how == QLatin1String("nokey") ? QString() : m_public);
     const QString ativa = m_server->folder(QStringLiteral("ATIVA"));
-    const QString upd = publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"),
-                                "new quorvel");
+    const QString upd =
+        publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
     const QString target = ativa + QStringLiteral("/Quorvel_202601011002.upd");
     if (how == QLatin1String("unsigned")) {
         QFile::remove(upd + QStringLiteral(".sig"));
@@ -219,8 +220,8 @@ void TestUpdate::refusedUpdates() {
         QFile::rename(upd, target);
         QFile::rename(upd + QStringLiteral(".sig"), target + QStringLiteral(".sig"));
     } else if (how == QLatin1String("otherprogram")) {
-        const QString lib = publish(QStringLiteral("Quorlink"), QStringLiteral("202601011001"),
-                                    "new library");
+        const QString lib =
+            publish(QStringLiteral("Quorlink"), QStringLiteral("202601011001"), "new library");
         QFile::remove(upd);
         QFile::remove(upd + QStringLiteral(".sig"));
         QFile::rename(lib, target);
@@ -234,7 +235,8 @@ void TestUpdate::refusedUpdates() {
     QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("UPD"))));
     QCOMPARE(LerConfiguracao(chave::kTrava), QString());
     QVERIFY(readAll(ArquivoDeLog()).contains("Atualiza\xe7\xe3o recusada"));
-    QCOMPARE(QDir(home.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+    QCOMPARE(QDir(home.root())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
              (QStringList{QStringLiteral("LOG"), QStringLiteral("quorvel.ini")}));
 }
 
@@ -369,10 +371,12 @@ void TestUpdate::restartAccepted() {
     QCOMPARE(q.title, QStringLiteral("Trevalinos - Conexão com Trevalinos"));
     QVERIFY(q.text.startsWith(
         QStringLiteral("Cliente: Trevalinos\r\nSistema: Conexão com Trevalinos\r\n\r\n")));
-    QVERIFY(q.text.contains(QStringLiteral("Telefone: 0800 000 0000\r\n\r\nDeseja reiniciar o "
-                                           "computador agora ?\r\n")));
-    QVERIFY(q.text.endsWith(QStringLiteral("SALVE todos os aplicativos abertos em seu "
-                                           "computador\r\n")));
+    QVERIFY(
+        q.text.contains(QStringLiteral("Telefone: 0800 000 0000\r\n\r\nDeseja reiniciar o "
+                                       "computador agora ?\r\n")));
+    QVERIFY(
+        q.text.endsWith(QStringLiteral("SALVE todos os aplicativos abertos em seu "
+                                       "computador\r\n")));
     // No computer restart: the program is asked to end and the updater runs.
     QVERIFY(home.ui.ended);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.dir.filePath(QStringLiteral("ran"))), 20000);

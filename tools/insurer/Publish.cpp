@@ -66,8 +66,7 @@ QString place(const QString& root, const QString& folder, const QString& file,
     const QString dir = QDir(root).filePath(folder);
     if (!QDir().mkpath(dir))
         fail(QStringLiteral("cannot create %1").arg(dir));
-    const QString target =
-        QDir(dir).filePath(name.isEmpty() ? QFileInfo(file).fileName() : name);
+    const QString target = QDir(dir).filePath(name.isEmpty() ? QFileInfo(file).fileName() : name);
     writeFile(target, readFile(file),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                   QFileDevice::ReadOther);
@@ -76,8 +75,8 @@ QString place(const QString& root, const QString& folder, const QString& file,
 
 QString publishUpdate(const QString& root, const QString& secretFile, const QString& name,
                       const QString& version, const QString& program) {
-    if (version.size() != 12 || !std::all_of(version.begin(), version.end(),
-                                             [](QChar c) { return c.isDigit(); }))
+    if (version.size() != 12 ||
+        !std::all_of(version.begin(), version.end(), [](QChar c) { return c.isDigit(); }))
         fail(QStringLiteral("the version must be yyyymmddhhmm: %1").arg(version));
     const QString updName = name + QLatin1Char('_') + version + QStringLiteral(".upd");
     // The signature goes up first: an update never shows on the server

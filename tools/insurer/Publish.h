@@ -14,8 +14,7 @@ QString keygen(const QString& secretFile, const QString& publicFile);
 
 // Writes FILE.sig beside FILE: the signature of FILE under the name it has
 // on the server (its own file name unless SERVERNAME is given).
-QString sign(const QString& secretFile, const QString& file,
-             const QString& serverName = QString());
+QString sign(const QString& secretFile, const QString& file, const QString& serverName = QString());
 
 // Packs FILE into the ".zsg" archive ARCHIVE (the file under its bare name).
 void pack(const QString& file, const QString& archive);

@@ -8,10 +8,9 @@
 namespace {
 
 int usage() {
-    QTextStream(stderr)
-        << "usage: quorvel-publish keygen SECRET-KEY-FILE PUBLIC-KEY-FILE\n"
-           "       quorvel-publish sign SECRET-KEY-FILE FILE [SERVER-NAME]\n"
-           "       quorvel-publish pack FILE ARCHIVE.zsg\n";
+    QTextStream(stderr) << "usage: quorvel-publish keygen SECRET-KEY-FILE PUBLIC-KEY-FILE\n"
+                           "       quorvel-publish sign SECRET-KEY-FILE FILE [SERVER-NAME]\n"
+                           "       quorvel-publish pack FILE ARCHIVE.zsg\n";
     return 2;
 }
 
