@@ -2,8 +2,14 @@
 
 namespace quorvel::bench {
 
+int factorBench(const QString& workDir);
+int consultaBench(const QString& workDir);
+
 const std::vector<Benchmark>& all() {
-    static const std::vector<Benchmark> list = {};
+    static const std::vector<Benchmark> list = {
+        {"factor", "fator aplicado a 50.000 vidas", factorBench},
+        {"consulta", "contagens e buscas da consulta sobre 50.000 vidas", consultaBench},
+    };
     return list;
 }
 
