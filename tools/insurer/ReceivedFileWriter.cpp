@@ -72,7 +72,8 @@ public:
     std::vector<SimRecord> build() {
         master();
         layout();
-        for (int i = 0; i < req.lives; ++i)
+        const int count = req.billed.empty() ? req.lives : int(req.billed.size());
+        for (int i = 0; i < count; ++i)
             life(i);
         if (req.kind == QLatin1Char('M')) {
             slip();
@@ -257,19 +258,26 @@ private:
 
     void life(int i) {
         // Every fifth life is the spouse of the life before it.
-        const bool spouse = i % 5 == 4;
+        const SimLife* given = req.billed.empty() ? nullptr : &req.billed[std::size_t(i)];
+        const bool spouse = given ? given->spouse : i % 5 == 4;
         SimRecord& r = add(QLatin1Char('5'));
         QString name = kFirstNames.at(int(gen.bounded(kFirstNames.size()))) + QLatin1Char(' ') +
                        kLastNames.at(int(gen.bounded(kLastNames.size())));
+        if (given)
+            name = given->name;
         if (faults.apostrophe && i == 0)
             name = QStringLiteral("JOANA D'ÁVILA");
         // Short files tell a spouse by an odd certificate, long ones by DIGSEG.
-        qint64 cert = 100000 + 2 * qint64(i) + (spouse ? 1 : 0);
-        const QString personCpf = cpf(gen);
+        qint64 cert = given ? given->certificate : 100000 + 2 * qint64(i) + (spouse ? 1 : 0);
+        const QString personCpf = given ? given->cpf : cpf(gen);
         if (!spouse)
             lastTitularCpf = personCpf;
-        const QDate birth =
+        if (given && spouse)
+            lastTitularCpf = given->titularCpf;
+        QDate birth =
             req.today.addYears(-20 - int(gen.bounded(40))).addDays(-int(gen.bounded(365)));
+        if (given)
+            birth = given->birth;
         const qint64 ap = 500 + gen.bounded(2000);
         const qint64 vg = 1000 + gen.bounded(5000);
         put(r, QStringLiteral("TPMOV"), QStringLiteral("1"));
@@ -279,21 +287,23 @@ private:
                    : QString::number(cert % 7));
         put(r, QStringLiteral("NOMESEG"), name);
         put(r, QStringLiteral("DTNAS"), screen(birth));
-        put(r, QStringLiteral("SEXO"), QString::number(1 + gen.bounded(2)));
-        put(r, QStringLiteral("ESTCIVIL"),
-            spouse ? QStringLiteral("2") : QString::number(1 + gen.bounded(5)));
+        const int sex = 1 + int(gen.bounded(2));
+        const int marital = spouse ? 2 : 1 + int(gen.bounded(5));
+        const QString pis = digits(gen, 11);
+        put(r, QStringLiteral("SEXO"), QString::number(given ? given->sex : sex));
+        put(r, QStringLiteral("ESTCIVIL"), QString::number(given ? given->maritalStatus : marital));
         put(r, QStringLiteral("CPF"), QStringLiteral("0000") + personCpf);
-        put(r, QStringLiteral("PIS"), digits(gen, 11));
-        put(r, QStringLiteral("MATRICULA"), QString::number(1000 + i));
+        put(r, QStringLiteral("PIS"), given ? given->pis : pis);
+        put(r, QStringLiteral("MATRICULA"), given ? given->matricula : QString::number(1000 + i));
         put(r, QStringLiteral("NUM_DOC"), digits(gen, 9));
         put(r, QStringLiteral("ORGAO_DOC"), QStringLiteral("SSP"));
         put(r, QStringLiteral("UF_DOC"), QStringLiteral("SP"));
         put(r, QStringLiteral("EMISS_DOC"), screen(birth.addYears(18)));
         put(r, QStringLiteral("MAINC"), start.toString(QStringLiteral("MM/yyyy")));
         put(r, QStringLiteral("MAALT"), QStringLiteral("00/0000"));
+        const QString capital = given ? QString::number(given->capital) : QStringLiteral("50000");
         for (int c = 1; c <= 6; ++c)
-            put(r, QStringLiteral("CAP_COBERT_%1").arg(c),
-                c <= 2 ? QStringLiteral("50000") : QStringLiteral("0"));
+            put(r, QStringLiteral("CAP_COBERT_%1").arg(c), c <= 2 ? capital : QStringLiteral("0"));
         put(r, QStringLiteral("PR_AP"),
             i == 0 ? numeric(QString::number(ap)) : QString::number(ap));
         put(r, QStringLiteral("PR_VGA"), QString::number(vg));
@@ -453,6 +463,38 @@ private:
 };
 
 }  // namespace
+
+std::vector<SimLife> livesOf(const std::vector<SimRecord>& records) {
+    std::vector<SimLife> lives;
+    for (const SimRecord& rec : records) {
+        if (rec.type != QLatin1Char('5'))
+            continue;
+        const auto v = [&rec](const char* name) { return rec.values.value(QLatin1String(name)); };
+        SimLife l;
+        l.certificate = v("CODSEG").toLongLong();
+        const QString dig = v("DIGSEG");
+        l.spouse = rec.values.contains(QStringLiteral("IDTITCONJ")) ? dig == QStringLiteral("2")
+                                                                    : l.certificate % 2 == 1;
+        l.name = v("NOMESEG");
+        l.birth = QDate::fromString(v("DTNAS"), QStringLiteral("dd/MM/yyyy"));
+        l.sex = v("SEXO").toInt();
+        l.maritalStatus = v("ESTCIVIL").toInt();
+        l.cpf = v("CPF").right(11);
+        l.pis = v("PIS");
+        l.matricula = v("MATRICULA");
+        l.capital = v("CAP_COBERT_1").toLongLong();
+        lives.push_back(l);
+    }
+    // A spouse follows its titular.
+    QString titular;
+    for (SimLife& l : lives) {
+        if (l.spouse)
+            l.titularCpf = titular;
+        else
+            titular = l.cpf;
+    }
+    return lives;
+}
 
 std::vector<SimRecord> buildRecords(const FileRequest& request, const Faults& faults) {
     return Builder(request, faults).build();

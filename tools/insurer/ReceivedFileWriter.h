@@ -16,6 +16,22 @@
 // uses, and can spoil them on purpose.
 namespace quorvel::insurer {
 
+// A life as the insurer knows it: what an invoice bills. Invoices that bill
+// an uploaded movement carry these instead of lives made from the seed.
+struct SimLife {
+    qint64 certificate = 0;
+    bool spouse = false;
+    QString name;
+    QDate birth;
+    int sex = 1;
+    int maritalStatus = 1;
+    QString cpf;         // 11 digits
+    QString pis;         // digits
+    QString matricula;   // digits
+    QString titularCpf;  // a spouse's titular
+    qint64 capital = 0;  // whole units
+};
+
 struct FileRequest {
     QChar kind = QLatin1Char('M');  // 'M', 'C' or 'P'
     exchange::Variant variant = exchange::Variant::Short;
@@ -26,6 +42,8 @@ struct FileRequest {
     int reinvoice = 0;
     QString newCode;  // transfer: the subgroup's code in the new policy
     QDate today;      // dates of the file are built around it
+    // When not empty, the lives of the file (the seed still makes the rest).
+    std::vector<SimLife> billed;
 };
 
 // Faults a test can ask for.
@@ -48,6 +66,9 @@ struct SimRecord {
 };
 
 std::vector<SimRecord> buildRecords(const FileRequest& request, const Faults& faults = {});
+
+// The lives that RECORDS bill, as the insurer keeps them.
+std::vector<SimLife> livesOf(const std::vector<SimRecord>& records);
 
 // Lays out RECORDS as plain text lines (before scrambling).
 QStringList layOut(const std::vector<SimRecord>& records, exchange::Variant variant,

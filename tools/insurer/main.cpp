@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <QThread>
 
 #include "common/Dates.h"
 #include "common/Error.h"
+#include "insurer/Billing.h"
 #include "insurer/ReceivedFileWriter.h"
 #include "shell/Sessao.h"
 
@@ -126,15 +128,70 @@ int receivedFile(const QStringList& args) {
     return 0;
 }
 
+// The books of the insurer over a served folder: initial loads, billing of
+// uploaded movements, and a loop that keeps billing for the demo.
+int books(const QString& command, const QStringList& args) {
+    QCommandLineParser p;
+    p.addHelpOption();
+    p.addOptions({
+        {QStringLiteral("root"), QStringLiteral("Folder the FTP server serves."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("subgroup"), QStringLiteral("11-digit subgroup code."),
+         QStringLiteral("CODE")},
+        {QStringLiteral("lives"), QStringLiteral("Lives of the initial load."), QStringLiteral("N"),
+         QStringLiteral("12")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the initial load."), QStringLiteral("N"),
+         QStringLiteral("1")},
+    });
+    p.process(QStringList{QStringLiteral("quorvel-insurer ") + command} + args);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QString code = p.value(QStringLiteral("subgroup"));
+    if (p.value(QStringLiteral("root")).isEmpty() || !isValidSubgroupCode(code)) {
+        err << "--root and an 11-digit --subgroup are required" << Qt::endl;
+        return 2;
+    }
+    insurer::Books b(p.value(QStringLiteral("root")));
+    try {
+        if (command == QStringLiteral("initial-load") ||
+            (command == QStringLiteral("serve") && !b.knows(code))) {
+            out << b.publishInitialLoad(code, p.value(QStringLiteral("lives")).toInt(),
+                                        p.value(QStringLiteral("seed")).toUInt(),
+                                        QDate::currentDate())
+                << Qt::endl;
+        }
+        if (command == QStringLiteral("bill")) {
+            out << b.billUploads(code, QDate::currentDate()) << Qt::endl;
+        }
+        if (command == QStringLiteral("serve")) {
+            // Bills each upload as it arrives, until stopped.
+            for (;;) {
+                const int n = b.billUploads(code, QDate::currentDate());
+                if (n > 0)
+                    out << "faturado: " << n << Qt::endl;
+                QThread::msleep(700);
+            }
+        }
+    } catch (const Error& e) {
+        err << e.description() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() != QStringLiteral("received-file")) {
-        QTextStream(stderr) << "usage: quorvel-insurer received-file [options]  (--help)"
-                            << Qt::endl;
-        return 2;
-    }
-    return receivedFile(args.mid(1));
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (command == QStringLiteral("received-file"))
+        return receivedFile(args);
+    if (command == QStringLiteral("initial-load") || command == QStringLiteral("bill") ||
+        command == QStringLiteral("serve"))
+        return books(command, args);
+    QTextStream(stderr) << "usage: quorvel-insurer received-file|initial-load|bill|serve "
+                           "[options]  (--help)"
+                        << Qt::endl;
+    return 2;
 }
