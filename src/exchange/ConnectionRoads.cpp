@@ -98,7 +98,8 @@ void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
         } catch (const Error& e) {
             m_svc.liberaObjetos();
             m_svc.erroTratar(e);
-            if (option == Option::Enviar || option == Option::Receber) {
+            if ((option == Option::Enviar || option == Option::Receber) &&
+                !m_svc.failureLogged(e)) {
                 m_s.Sequencia.reset();
                 Grava_Controle(m_s, option == Option::Enviar ? kLogEnvio : kLogRecepcao, kLogNaoOk,
                                e.description());
@@ -126,7 +127,7 @@ void ConnectionRoads::receive() {
         end(QStringLiteral("O QUORVEL será finalizado !"));
     }
     const QString file = recFile(QStringLiteral("M"));
-    if (m_svc.recebe(file, false, m_mode)) {
+    if (m_svc.recebe(file, false, m_mode, m_option == Option::Enviar)) {
         QFile::remove(file);
         if (m_mode == QStringLiteral("E") && !isTest())
             transferCheck();
@@ -174,7 +175,7 @@ void ConnectionRoads::transferCheck() {
         return;
     }
     const QString file = recFile(QStringLiteral("P"));
-    if (!m_svc.recebe(file, false, m_mode))
+    if (!m_svc.recebe(file, false, m_mode, m_option == Option::Enviar))
         return;
     setBloq(0);
     QFile::remove(file);
@@ -234,7 +235,7 @@ void ConnectionRoads::initialLoad() {
                 "novamente!"));
         }
         const QString file = recFile(QStringLiteral("C"));
-        if (m_svc.recebe(file, true, m_mode)) {
+        if (m_svc.recebe(file, true, m_mode, false)) {
             warn(QStringLiteral("Atualização Efetuada com Sucesso"));
             QFile::remove(file);
         }

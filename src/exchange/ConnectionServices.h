@@ -28,10 +28,15 @@ public:
     // Writes the send file into ENV/ and gives its name without folder.
     virtual QString gerarTxt() = 0;
     // Processes a received file; MODE is the reception mode ("S", "E" or
-    // "P"). A successful invoice reception also releases the subgroup
-    // (SBG_BLOQ = 0) inside the same transaction.
-    virtual bool recebe(const QString& path, bool initialLoad, const QString& mode) = 0;
+    // "P"); SENDCHOSEN when the screen's option is the send. A successful
+    // invoice reception also releases the subgroup (SBG_BLOQ = 0) inside
+    // the same transaction.
+    virtual bool recebe(const QString& path, bool initialLoad, const QString& mode,
+                        bool sendChosen) = 0;
     virtual TransferNotice lastTransfer() const = 0;
+    // True when the failure was already written to the control log by the
+    // operation that raised it.
+    virtual bool failureLogged(const Error& e) const = 0;
 
     virtual void faturaSubGrupo(const QString& fileName) = 0;
     virtual bool faturaReceber() = 0;

@@ -21,6 +21,7 @@ public:
     bool pre2 = true;
     QSet<QString> onServer;  // names Receber finds ("M1000...txt")
     bool recebeOk = true;
+    std::optional<Error> failRecebe;
     bool enviarOk = true;
     bool updates = false;
     std::optional<Error> failGerar;
@@ -42,11 +43,16 @@ public:
             throw *failGerar;
         return QStringLiteral("10000000001_20261212120000.txt");
     }
-    bool recebe(const QString& path, bool initial, const QString& mode) override {
+    bool failureLogged(const Error& e) const override {
+        return e.source() == QStringLiteral("RECEBER - Recebe");
+    }
+    bool recebe(const QString& path, bool initial, const QString& mode, bool) override {
         calls << QStringLiteral("recebe %1 %2 %3")
                      .arg(QFileInfo(path).fileName())
                      .arg(initial ? 1 : 0)
                      .arg(mode);
+        if (failRecebe)
+            throw *failRecebe;
         return recebeOk;
     }
     TransferNotice lastTransfer() const override { return transfer; }
@@ -123,6 +129,7 @@ private slots:
     void sendBlocksAndLogs();
     void sendNotDeliveredLeavesNothing();
     void sendFailureIsReportedAndLogged();
+    void receptionFailureIsLoggedOnce();
     void prevalidationMessages_data();
     void prevalidationMessages();
     void transferFoundEndsWithTheNotice();
@@ -252,6 +259,28 @@ void TestConnectionRoads::sendFailureIsReportedAndLogged() {
     QCOMPARE(r.controls(), QStringList{QStringLiteral("1 2 2 Sem movimento D'ÁGUA")});
     QCOMPARE(r.bloq(), 0);
     QVERIFY(!r.ui.ended);
+}
+
+void TestConnectionRoads::receptionFailureIsLoggedOnce() {
+    Road r(kA, {{
+                   QStringLiteral("SBG_MIGR_NTV"),
+                   QStringLiteral("S"),
+               }});
+    r.fake.onServer = {QStringLiteral("M10000000001.txt")};
+    // The reception writes its own entry after its rollback: no second one.
+    r.fake.failRecebe =
+        Error::user(QStringLiteral("RECEBER - Recebe"), QStringLiteral("Arquivo incompleto"));
+    ConnectionRoads roads(r.session, r.fake);
+    roads.ok(Opt::Receber, false);
+    QCOMPARE(r.fake.calls.last(), QStringLiteral("tratar Arquivo incompleto"));
+    QVERIFY(r.controls().isEmpty());
+    // The file stays in REC/ for the retry.
+    QVERIFY(QFile::exists(r.session.paths.recDir() + QStringLiteral("/M10000000001.TXT")));
+    // A failure of the library is logged here.
+    r.fake.failRecebe =
+        Error::user(QStringLiteral("Fatura - Receber"), QStringLiteral("Sem conexão"));
+    roads.ok(Opt::Receber, false);
+    QCOMPARE(r.controls(), QStringList{QStringLiteral("1 1 2 Sem conexão")});
 }
 
 void TestConnectionRoads::prevalidationMessages_data() {
