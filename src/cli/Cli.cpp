@@ -31,6 +31,9 @@ const std::vector<Command>& commands() {
         {"scramble", "scramble  (filtro: entrada padrão -> saída padrão)", &cmdScramble},
         {"unscramble", "unscramble  (filtro: entrada padrão -> saída padrão)", &cmdUnscramble},
         {"backup", "backup", &cmdBackup},
+        {"send", "send CODIGO", &cmdSend},
+        {"receive", "receive CODIGO", &cmdReceive},
+        {"initial-load", "initial-load CODIGO", &cmdInitialLoad},
     };
     return all;
 }

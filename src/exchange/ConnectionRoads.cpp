@@ -56,6 +56,7 @@ void ConnectionRoads::setBloq(int value) {
 void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
     m_option = option;
     m_transferResult.clear();
+    m_failed = false;
     BusyScope busy(m_s.ui);
     try {
         try {
@@ -96,6 +97,7 @@ void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
             }
             m_svc.liberaObjetos();
         } catch (const Error& e) {
+            m_failed = true;
             m_svc.liberaObjetos();
             m_svc.erroTratar(e);
             if ((option == Option::Enviar || option == Option::Receber) &&

@@ -28,6 +28,8 @@ public:
     bool okDisabled() const { return m_okDisabled; }
     // The label that shows which subgroup the initial load is fetching.
     const QString& message() const { return m_message; }
+    // The last click ended in a failure (reported through Erro.Tratar).
+    bool failed() const { return m_failed; }
 
 private:
     struct ProgramEnds {};
@@ -51,6 +53,7 @@ private:
     QString m_mode = QStringLiteral("E");
     QString m_transferResult;
     bool m_okDisabled = false;
+    bool m_failed = false;
     QString m_message;
 };
 

@@ -7,7 +7,9 @@
 #include <QRadioButton>
 
 #include "common/Twips.h"
+#include "exchange/LiveConnectionServices.h"
 #include "shell/EnterTab.h"
+#include "shell/MainFrame.h"
 #include "shell/Sessao.h"
 
 namespace quorvel {
@@ -106,6 +108,16 @@ void FrmConexao::onOk() {
         m_mens->setText(m_roads.message());
     if (m_roads.okDisabled())
         m_ok->setEnabled(false);
+}
+
+}  // namespace quorvel
+
+namespace quorvel {
+
+void registrarConexao(MainFrame& frame) {
+    frame.registerScreen(MainMenu::Button::Conexao, [](Sessao& s) {
+        return new FrmConexao(s, std::make_unique<LiveConnectionServices>(s));
+    });
 }
 
 }  // namespace quorvel

@@ -46,4 +46,10 @@ private:
     QPushButton* m_back;
 };
 
+class MainFrame;
+
+// Makes "Conexão" open the connection screen (also for a new subgroup's
+// initial load and while updates wait).
+void registrarConexao(MainFrame& frame);
+
 }  // namespace quorvel

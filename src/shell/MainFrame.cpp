@@ -135,6 +135,9 @@ bool MainFrame::start(Startup& startup) {
             return false;
         case Startup::Outcome::Locked:
             m_mestre->setLockedState();
+            // Only the connection screen works until the updates are in place.
+            if (m_factories.count(MainMenu::Button::Conexao) > 0)
+                openScreen(MainMenu::Button::Conexao);
             return true;
         case Startup::Outcome::Ready:
             break;

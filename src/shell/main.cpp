@@ -4,7 +4,9 @@
 #include "common/Paths.h"
 #include "common/QtInteraction.h"
 #include "connlib/Atualizar.h"
+#include "connlib/Biblioteca.h"
 #include "database/Database.h"
+#include "exchange/FrmConexao.h"
 #include "movement/frmManutencao.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
@@ -35,7 +37,11 @@ int main(int argc, char* argv[]) {
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
     registrarManutencao(frame);
+    registrarConexao(frame);
     ui.setParent(&frame);
+    // The connection library reports through the same dialogs and clock.
+    quorlink::usarInteracao(&ui);
+    quorlink::usarRelogio(&clock);
     frame.showMaximized();
     Salva_Regional();
     Ajusta_Regional();
