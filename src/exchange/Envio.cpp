@@ -43,8 +43,8 @@ QByteArray zeros(qint64 n, const envio::Campo& c, const char* descricao) {
         recusa(rotulo(descricao, c) + QStringLiteral(" negativo: ") + QString::number(n));
     QByteArray digits = QByteArray::number(n);
     if (digits.size() > c.largura) {
-        recusa(rotulo(descricao, c) +
-               QStringLiteral(" com mais de %1 dígitos: ").arg(c.largura) + digits);
+        recusa(rotulo(descricao, c) + QStringLiteral(" com mais de %1 dígitos: ").arg(c.largura) +
+               digits);
     }
     return digits.rightJustified(c.largura, '0');
 }
@@ -58,7 +58,8 @@ QByteArray zerosTexto(const QString& text, int width, const envio::Campo& c,
             recusa(rotulo(descricao, c) + QStringLiteral(" não numérico: \"%1\"").arg(t));
     }
     if (t.size() > width) {
-        recusa(rotulo(descricao, c) + QStringLiteral(" com mais de %1 dígitos: %2").arg(width).arg(t));
+        recusa(rotulo(descricao, c) +
+               QStringLiteral(" com mais de %1 dígitos: %2").arg(width).arg(t));
     }
     return t.toLatin1().rightJustified(width, '0');
 }
@@ -97,7 +98,8 @@ QByteArray data(const QDate& d, const envio::Campo& c, const char* descricao) {
 // A stored "dd/mm/yyyy" text as ddmmyyyy ("00/00/0000" for no document).
 QByteArray dataTexto(const QString& text, const envio::Campo& c, const char* descricao) {
     const QString t = text.trimmed();
-    const bool shaped = t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/');
+    const bool shaped =
+        t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/');
     QByteArray out;
     if (shaped)
         out = (t.left(2) + t.mid(3, 2) + t.mid(6, 4)).toLatin1();
@@ -109,8 +111,7 @@ QByteArray dataTexto(const QString& text, const envio::Campo& c, const char* des
     return out;
 }
 
-QByteArray umDigito(qint64 n, int menor, int maior, const envio::Campo& c,
-                    const char* descricao) {
+QByteArray umDigito(qint64 n, int menor, int maior, const envio::Campo& c, const char* descricao) {
     if (n < menor || n > maior)
         recusa(rotulo(descricao, c) + QStringLiteral(" ausente ou inválido: %1").arg(n));
     return QByteArray::number(n);
@@ -136,11 +137,18 @@ private:
     QByteArray m_bytes;
 };
 
-QString vidaDe(const QString& nome, qint64 ident, int tipo) {
-    return QStringLiteral("vida %1 (identificação %2, tipo %3)")
-        .arg(nome.trimmed())
-        .arg(ident)
-        .arg(tipo);
+// Upper case of every 1252 byte, taken once from the codec.
+QByteArray maiusculas(const QByteArray& linha) {
+    static const QByteArray tabela = [] {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        return cp1252::toUpper(all);
+    }();
+    QByteArray out = linha;
+    for (char& c : out)
+        c = tabela.at(static_cast<unsigned char>(c));
+    return out;
 }
 
 const QString kColumns = QStringLiteral(
@@ -149,6 +157,13 @@ const QString kColumns = QStringLiteral(
     "MOV_DOCTO_UF, MOV_DOCTO_EMISS, MOV_DTMOV, MOV_VALOR, MOV_IDTITCONJ, MOV_ADMISSAO");
 
 }  // namespace
+
+QString CPY_ArqTxtEnv::vida() const {
+    return QStringLiteral("vida %1 (identificação %2, tipo %3)")
+        .arg(nome.trimmed())
+        .arg(ident)
+        .arg(tipo);
+}
 
 ENVIO::ENVIO(Sessao& s) : m_s(s) {}
 
@@ -190,14 +205,16 @@ CPY_ArqTxtEnv ENVIO::registro(const ResultSet& r) const {
     const QString nome = r.text(QStringLiteral("MOV_NOME"));
 
     CPY_ArqTxtEnv reg;
-    reg.vida = vidaDe(nome, ident, tipo);
+    reg.nome = nome;
+    reg.ident = ident;
+    reg.tipo = tipo;
     try {
         reg.TIPMOV_TXT = umDigito(tpmov, 1, 9, d::TIPMOV_TXT, "Tipo de movimento");
         if (m_longa) {
-            reg.IDENT_TXT = zerosTexto(r.text(QStringLiteral("MOV_CERTIFIC")), 7, d::IDENT_TXT,
-                                       "Certificado") +
-                            zerosTexto(QString::number(r.integer(QStringLiteral("MOV_CERTIFIC_TIT"))),
-                                       7, d::IDENT_TXT, "Certificado do titular");
+            reg.IDENT_TXT =
+                zerosTexto(r.text(QStringLiteral("MOV_CERTIFIC")), 7, d::IDENT_TXT, "Certificado") +
+                zerosTexto(QString::number(r.integer(QStringLiteral("MOV_CERTIFIC_TIT"))), 7,
+                           d::IDENT_TXT, "Certificado do titular");
         } else {
             reg.IDENT_TXT = zeros(ident, d::IDENT_TXT, "Identificação");
         }
@@ -227,20 +244,20 @@ CPY_ArqTxtEnv ENVIO::registro(const ResultSet& r) const {
             reg.DTMOV_TXT =
                 data(r.date(QStringLiteral("MOV_DTMOV")), d::DTMOV_TXT, "Data da exclusão");
         } else if (m_longa) {
-            reg.DTMOV_TXT = data(m_s.parametros.SBG_INICVIG, d::DTMOV_TXT,
-                                 "Início de vigência do subgrupo");
+            reg.DTMOV_TXT =
+                data(m_s.parametros.SBG_INICVIG, d::DTMOV_TXT, "Início de vigência do subgrupo");
         } else {
             reg.DTMOV_TXT = "00000000";
         }
         reg.VALOR_TXT = zeros(r.money(QStringLiteral("MOV_VALOR")).cents(), d::VALOR_TXT, "Valor");
-        reg.ID_TIT_CONJ_TXT = zeros(r.integer(QStringLiteral("MOV_IDTITCONJ")),
-                                    d::ID_TIT_CONJ_TXT, "Identificação do titular");
+        reg.ID_TIT_CONJ_TXT = zeros(r.integer(QStringLiteral("MOV_IDTITCONJ")), d::ID_TIT_CONJ_TXT,
+                                    "Identificação do titular");
         if (m_longa) {
-            reg.ADMISSAO_TXT = data(r.date(QStringLiteral("MOV_ADMISSAO")), d::ADMISSAO_TXT,
-                                    "Data de admissão");
+            reg.ADMISSAO_TXT =
+                data(r.date(QStringLiteral("MOV_ADMISSAO")), d::ADMISSAO_TXT, "Data de admissão");
         }
     } catch (const CampoInvalido& e) {
-        throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida);
+        throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida());
     }
     return reg;
 }
@@ -270,7 +287,7 @@ QByteArray ENVIO::detalhe(const CPY_ArqTxtEnv& reg) const {
         return l.bytes();
     l.put(d::ADMISSAO_TXT, reg.ADMISSAO_TXT);
     l.put(envio::PRODUTO, envio::kProduto);
-    return cp1252::toUpper(l.bytes());
+    return maiusculas(l.bytes());
 }
 
 QByteArray ENVIO::rodape() const {
@@ -282,26 +299,27 @@ QByteArray ENVIO::rodape() const {
     l.put(t::EXCLUSOES, zeros(m_exclusoes, t::EXCLUSOES, "Número de exclusões"));
     l.put(t::TOTAL, zeros(m_total, t::TOTAL, "Número de movimentos"));
     // Whole units, half away from zero.
-    l.put(t::SOMA_VALOR, zeros(divRoundHalfAway(m_soma.cents(), 100), t::SOMA_VALOR,
-                               "Soma dos valores"));
+    l.put(t::SOMA_VALOR,
+          zeros(divRoundHalfAway(m_soma.cents(), 100), t::SOMA_VALOR, "Soma dos valores"));
     if (m_longa)
         l.put(envio::PRODUTO, envio::kProduto);
     return l.bytes();
 }
 
-void ENVIO::gravarLinha(QIODevice& out, const QByteArray& linha, const QString& vida) const {
-    const QString quem = vida.isEmpty() ? QString() : QStringLiteral(" - ") + vida;
+void ENVIO::gravarLinha(QIODevice& out, const QByteArray& linha,
+                        const CPY_ArqTxtEnv* reg) const {
+    auto quem = [reg] { return reg ? QStringLiteral(" - ") + reg->vida() : QString(); };
     if (linha.size() != m_largura) {
         throw Error::user(kSource, QStringLiteral("Linha com %1 posições em vez de %2%3")
                                        .arg(linha.size())
                                        .arg(m_largura)
-                                       .arg(quem));
+                                       .arg(quem()));
     }
     QByteArray bytes;
     try {
         bytes = Embaralha_Linha(linha);
     } catch (const Error& e) {
-        throw Error::user(kSource, e.description() + quem);
+        throw Error::user(kSource, e.description() + quem());
     }
     bytes += "\r\n";
     if (out.write(bytes) != bytes.size())
@@ -328,18 +346,18 @@ bool ENVIO::GerarTxt() {
             throw Error::user(kSource, QStringLiteral("Código de subgrupo inválido: ") + code);
         Database& db = m_s.Conexao;
 
-        const qint64 rows = db.count(
-            QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ? AND MOV_TPMOV <> 0"),
-            {code});
+        const qint64 rows =
+            db.count(QStringLiteral(
+                         "SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ? AND MOV_TPMOV <> 0"),
+                     {code});
         if (rows == 0)
             throw Error::user(kSource, kNoRows);
 
         m_longa = p.SBG_MIGR_NTV == QStringLiteral("S");
         m_largura = m_longa ? envio::kLinhaLonga : envio::kLinhaCurta;
-        const QString nome = (m_longa ? QStringLiteral("00") : QString()) + code +
-                             QLatin1Char('_') +
-                             m_s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                             QStringLiteral(".txt");
+        const QString nome =
+            (m_longa ? QStringLiteral("00") : QString()) + code + QLatin1Char('_') +
+            m_s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
 
         m_s.ui.progressStart(QString(), QStringLiteral("Aguarde"), int(rows));
         progress.open = true;
@@ -349,7 +367,7 @@ bool ENVIO::GerarTxt() {
         QBuffer buffer(&conteudo);
         buffer.open(QIODevice::WriteOnly);
         try {
-            gravarLinha(buffer, cabecalho(), QString());
+            gravarLinha(buffer, cabecalho(), nullptr);
         } catch (const CampoInvalido& e) {
             throw Error::user(kSource, e.texto + QStringLiteral(" - subgrupo ") + code);
         }
@@ -365,10 +383,17 @@ bool ENVIO::GerarTxt() {
         while (r.next()) {
             m_registros.push_back(registro(r));
             switch (r.integer(QStringLiteral("MOV_TPMOV"))) {
-                case 1: ++m_inclusoes; break;
-                case 2: ++m_alteracoes; break;
-                case 7: ++m_exclusoes; break;
-                default: break;
+                case 1:
+                    ++m_inclusoes;
+                    break;
+                case 2:
+                    ++m_alteracoes;
+                    break;
+                case 7:
+                    ++m_exclusoes;
+                    break;
+                default:
+                    break;
             }
             ++m_total;
             m_soma += r.money(QStringLiteral("MOV_VALOR"));
@@ -384,12 +409,12 @@ bool ENVIO::GerarTxt() {
             try {
                 linha = detalhe(reg);
             } catch (const CampoInvalido& e) {
-                throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida);
+                throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida());
             }
-            gravarLinha(buffer, linha, reg.vida);
+            gravarLinha(buffer, linha, &reg);
         }
         try {
-            gravarLinha(buffer, rodape(), QString());
+            gravarLinha(buffer, rodape(), nullptr);
         } catch (const CampoInvalido& e) {
             throw Error::user(kSource, e.texto + QStringLiteral(" - subgrupo ") + code);
         }

@@ -36,7 +36,10 @@ struct CPY_ArqTxtEnv {
     QByteArray ADMISSAO_TXT;  // long variant only
 
     // Who the line is about, for error texts.
-    QString vida;
+    QString nome;
+    qint64 ident = 0;
+    int tipo = 0;
+    QString vida() const;
 };
 
 // Writes the selected subgroup's pending movement into ENV/ as the send
@@ -62,7 +65,7 @@ private:
     CPY_ArqTxtEnv registro(const ResultSet& r) const;
     QByteArray detalhe(const CPY_ArqTxtEnv& reg) const;
     QByteArray rodape() const;
-    void gravarLinha(QIODevice& out, const QByteArray& linha, const QString& vida) const;
+    void gravarLinha(QIODevice& out, const QByteArray& linha, const CPY_ArqTxtEnv* reg) const;
 
     Sessao& m_s;
     bool m_longa = false;

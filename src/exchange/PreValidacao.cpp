@@ -31,8 +31,8 @@ const QString kDica = QStringLiteral(
     "       de 'Digitação' do item 'Manutenção'");
 
 // Inclusions and alterations; every life that is not being excluded.
-const QString kMovimento = QStringLiteral(
-    "MOV_CODSBG = ? AND MOV_TPMOV <> 0 AND MOV_TPMOV <> 3 AND MOV_TPMOV <> 7");
+const QString kMovimento =
+    QStringLiteral("MOV_CODSBG = ? AND MOV_TPMOV <> 0 AND MOV_TPMOV <> 3 AND MOV_TPMOV <> 7");
 const QString kBase = QStringLiteral("MOV_CODSBG = ? AND MOV_TPMOV <> 3 AND MOV_TPMOV <> 7");
 
 struct Chave {
@@ -116,7 +116,7 @@ Money Validacao::valorAnterior(const ResultSet& r) const {
 QString Validacao::veredito(const ResultSet& r) const {
     const int tpmov = int(r.integer(QStringLiteral("MOV_TPMOV")));
     return Verifica_DSA(m_p, tpmov, valorDeclaracao(r), valorAnterior(r)) ? QStringLiteral("N")
-                                                                           : QStringLiteral("S");
+                                                                          : QStringLiteral("S");
 }
 
 void Validacao::resetMarks() {
@@ -195,12 +195,12 @@ int Validacao::cpfEDocumento(bool& ok) {
     int linhas = 0;
     int cpfErros = 0;
     int docErros = 0;
-    ResultSet r = m_db.query(
-        QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
-                       "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
-                       "FROM MOVIMENTO WHERE ") +
-            conjunto(),
-        {m_code});
+    ResultSet r =
+        m_db.query(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
+                                  "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
+                                  "FROM MOVIMENTO WHERE ") +
+                       conjunto(),
+                   {m_code});
     while (r.next()) {
         tick(++linhas);
         bool erro = false;
@@ -306,9 +306,9 @@ bool Validacao::run() {
     }
     const bool modoMovimento = m_modo != kModoBase;
     if (ok) {
-        ok = duplicados(db::MOV_MATRICULA, modoMovimento, false, conjunto(),
-                        QStringLiteral("Há ") + palavra() +
-                            QStringLiteral(" com matrículas duplicadas"));
+        ok = duplicados(
+            db::MOV_MATRICULA, modoMovimento, false, conjunto(),
+            QStringLiteral("Há ") + palavra() + QStringLiteral(" com matrículas duplicadas"));
     }
     if (ok) {
         ok = duplicados(db::MOV_PIS, modoMovimento, modoMovimento, conjunto(),

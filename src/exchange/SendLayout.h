@@ -70,9 +70,9 @@ inline constexpr Campo ADMISSAO_TXT{"ADMISSAO_TXT", 155, 8};
 // Columns 1 to 154 in order: the detail line and the current standard layout
 // of the HR import file.
 inline constexpr Campo kCampos[] = {
-    TIPMOV_TXT, IDENT_TXT, TITCONJ_TXT, NOME_TXT,  DTNASC_TXT, SEXO_TXT,
-    ESTCIVIL_TXT, CPF_TXT, MATRICULA_TXT, PIS_TXT, NUMDOC_TXT, ORGAO_TXT,
-    UF_TXT, EMISS_TXT, DTMOV_TXT, VALOR_TXT, ID_TIT_CONJ_TXT,
+    TIPMOV_TXT,   IDENT_TXT, TITCONJ_TXT,   NOME_TXT,  DTNASC_TXT,      SEXO_TXT,
+    ESTCIVIL_TXT, CPF_TXT,   MATRICULA_TXT, PIS_TXT,   NUMDOC_TXT,      ORGAO_TXT,
+    UF_TXT,       EMISS_TXT, DTMOV_TXT,     VALOR_TXT, ID_TIT_CONJ_TXT,
 };
 }  // namespace detalhe
 

@@ -112,8 +112,9 @@ void TestPreValidacao::onlyExclusionsPass() {
     life(inst, 11111111111, 7, {{QStringLiteral("MOV_DTNASC"), QStringLiteral("2020-01-01")}});
     life(inst, 22222222222, 7, {{QStringLiteral("MOV_CPF"), 123}});
     QVERIFY(PRE_VALIDACAO(inst.session, kModoMovimento));
-    QCOMPARE(shown(inst),
-             QStringList{QStringLiteral("Não há movimentos de inclusão/alteração p/ este subgrupo")});
+    QCOMPARE(
+        shown(inst),
+        QStringList{QStringLiteral("Não há movimentos de inclusão/alteração p/ este subgrupo")});
     QCOMPARE(flag(inst, 11111111111), QStringLiteral("S"));
 }
 
@@ -214,28 +215,27 @@ void TestPreValidacao::duplicates_data() {
     const QString pis = QStringLiteral("MOV_PIS");
     const QString cpf = QStringLiteral("MOV_CPF");
     QTest::newRow("matrícula, spouses, movement")
-        << mat << kModoMovimento << 2 << 2 << 1
-        << "Há movimentos com matrículas duplicadas" << 1;
+        << mat << kModoMovimento << 2 << 2 << 1 << "Há movimentos com matrículas duplicadas" << 1;
     QTest::newRow("matrícula, spouses, base")
         << mat << kModoBase << 2 << 2 << 1 << "Há dados com matrículas duplicadas" << 0;
-    QTest::newRow("matrícula, titular and spouse") << mat << kModoMovimento << 1 << 2 << 1
-                                                   << QString() << 0;
+    QTest::newRow("matrícula, titular and spouse")
+        << mat << kModoMovimento << 1 << 2 << 1 << QString() << 0;
     QTest::newRow("matrícula, unchanged life, movement")
         << mat << kModoMovimento << 1 << 1 << 0 << QString() << 0;
     QTest::newRow("matrícula, unchanged life, base")
         << mat << kModoBase << 1 << 1 << 0 << "Há dados com matrículas duplicadas" << 0;
-    QTest::newRow("PIS, movement") << pis << kModoMovimento << 1 << 1 << 2
-                                   << "Há movimentos com PIS duplicados" << 2;
-    QTest::newRow("PIS, base") << pis << kModoBase << 1 << 1 << 2
-                               << "Há dados com PIS duplicados" << 0;
-    QTest::newRow("CPF, movement") << cpf << kModoMovimento << 1 << 1 << 1
-                                   << "Há DADOS com CPFs duplicados" << 2;
-    QTest::newRow("CPF, base") << cpf << kModoBase << 1 << 1 << 1
-                               << "Há DADOS com CPFs duplicados" << 2;
+    QTest::newRow("PIS, movement")
+        << pis << kModoMovimento << 1 << 1 << 2 << "Há movimentos com PIS duplicados" << 2;
+    QTest::newRow("PIS, base") << pis << kModoBase << 1 << 1 << 2 << "Há dados com PIS duplicados"
+                               << 0;
+    QTest::newRow("CPF, movement")
+        << cpf << kModoMovimento << 1 << 1 << 1 << "Há DADOS com CPFs duplicados" << 2;
+    QTest::newRow("CPF, base") << cpf << kModoBase << 1 << 1 << 1 << "Há DADOS com CPFs duplicados"
+                               << 2;
     QTest::newRow("CPF, unchanged life, movement")
         << cpf << kModoMovimento << 1 << 1 << 0 << "Há DADOS com CPFs duplicados" << 2;
-    QTest::newRow("CPF, titular and spouse") << cpf << kModoMovimento << 1 << 2 << 1 << QString()
-                                             << 0;
+    QTest::newRow("CPF, titular and spouse")
+        << cpf << kModoMovimento << 1 << 2 << 1 << QString() << 0;
 }
 
 void TestPreValidacao::duplicates() {
@@ -250,9 +250,13 @@ void TestPreValidacao::duplicates() {
     // Lives identified by matrícula, so that two rows may share a CPF.
     subgroup(inst, {{QStringLiteral("SBG_TPIDENT"), 2}});
     life(inst, 501, 1,
-         {{QStringLiteral("MOV_TIPO"), tipoA}, {QStringLiteral("MOV_CPF"), qint64(11111111111)}, {column, 4242}});
+         {{QStringLiteral("MOV_TIPO"), tipoA},
+          {QStringLiteral("MOV_CPF"), qint64(11111111111)},
+          {column, 4242}});
     life(inst, 502, tpmovB,
-         {{QStringLiteral("MOV_TIPO"), tipoB}, {QStringLiteral("MOV_CPF"), qint64(22222222222)}, {column, 4242}});
+         {{QStringLiteral("MOV_TIPO"), tipoB},
+          {QStringLiteral("MOV_CPF"), qint64(22222222222)},
+          {column, 4242}});
     if (column == QStringLiteral("MOV_CPF")) {
         // Valid CPFs, equal.
         inst.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_CPF = ?"), {qint64(12345678909)});
@@ -271,10 +275,11 @@ void TestPreValidacao::pendingDeclaration() {
                     {QStringLiteral("SBG_IMPR_DPS"), QStringLiteral("S")}});
     life(inst, 11111111111, 1, {{QStringLiteral("MOV_FLAG_PROPOSTA"), QStringLiteral("N")}});
     QVERIFY(!PRE_VALIDACAO(inst.session, kModoMovimento));
-    const QString dsa = QStringLiteral("Há movimentação sem impressão de DSA.\r\n"
-                                       "A impressão da DSA  está  disponível \r\n"
-                                       "na  opção  'Imprimir'  do  menu  de \r\n"
-                                       "'Digitação' do item 'Manutenção'.   ");
+    const QString dsa = QStringLiteral(
+        "Há movimentação sem impressão de DSA.\r\n"
+        "A impressão da DSA  está  disponível \r\n"
+        "na  opção  'Imprimir'  do  menu  de \r\n"
+        "'Digitação' do item 'Manutenção'.   ");
     QCOMPARE(shown(inst), (QStringList{dsa, kHint}));
     QCOMPARE(flag(inst, 11111111111), QStringLiteral("N"));
 }
@@ -306,7 +311,8 @@ void TestPreValidacao::errorMarkKeepsAPendingDeclaration() {
     inst.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_CPF = ?"), {qint64(11111111111)});
     inst.ui.shown.clear();
     QVERIFY(!PRE_VALIDACAO(inst.session, kModoMovimento));
-    QCOMPARE(shown(inst).value(0).left(37), QStringLiteral("Há movimentação sem impressão de DSA."));
+    QCOMPARE(shown(inst).value(0).left(37),
+             QStringLiteral("Há movimentação sem impressão de DSA."));
     QCOMPARE(flag(inst, 11111111111), QStringLiteral("N"));
 }
 

@@ -182,13 +182,15 @@ void TestSendFile::shortVariantGolden() {
                                   "00000000000000" + sp(12) + " " + " " + sp(6) + sp(2) +
                                   "00000000" + "00000000" + "0000000123450" + "00012345678909";
     const QByteArray exclusion = "7" + QByteArray("00011111111111") + "1" +
-                                 pad("Ana L\xfa" "cia", 30) + "02011970" + "2" + "1" +
-                                 "011111111111" + "0000000" + "00000000000000" + "MG1234567   " +
-                                 " " + "5" + "SSP-MG" + "MG" + "15061990" + "05122026" +
-                                 "0000000010065" + "00000000000000";
+                                 pad("Ana L\xfa"
+                                     "cia",
+                                     30) +
+                                 "02011970" + "2" + "1" + "011111111111" + "0000000" +
+                                 "00000000000000" + "MG1234567   " + " " + "5" + "SSP-MG" + "MG" +
+                                 "15061990" + "05122026" + "0000000010065" + "00000000000000";
     // 4,35 + 1.234,50 + 100,65 = 1.339,50: half a unit goes up.
-    const QByteArray trailer = "9" + QByteArray("000001") + "000001" + "000001" + "000003" +
-                               "000000000001340" + sp(114);
+    const QByteArray trailer =
+        "9" + QByteArray("000001") + "000001" + "000001" + "000003" + "000000000001340" + sp(114);
     QCOMPARE(lines, (QList<QByteArray>{header, inclusion, alteration, exclusion, trailer}));
     for (const QByteArray& l : lines)
         QCOMPARE(l.size(), 154);
@@ -206,23 +208,24 @@ void TestSendFile::longVariantGolden() {
                               "01/11/2026" + "30/11/2026" + "3" + "00005" + "000000123" +
                               "0000093" + "0001" + "12/12/2026" + sp(168) + "QUORVEL";
     // Upper-cased byte by byte: "é" -> "É", "ç" -> "Ç", "ã" -> "Ã".
-    const QByteArray inclusion = "1" + QByteArray("0000000") + "0000000" + "1" +
-                                 pad("JOS\xc9 DA CONCEI\xc7\xc3O", 30) + "10051980" + "1" + "2" +
-                                 "012345678909" + "3456789" + "00000012345678" + "7123456     " +
-                                 " " + "X" + "SSP   " + "SP" + "01022000" + "01112026" +
-                                 "0000000000435" + "00000000000000" + "01032010" + sp(81) +
-                                 "QUORVEL";
-    const QByteArray alteration = "2" + QByteArray("1234567") + "7654321" + "2" +
-                                  pad("MARIA", 30) + "31121985" + "2" + "2" + "098765432100" +
-                                  "0000042" + "00000000000000" + sp(12) + " " + " " + sp(6) +
-                                  sp(2) + "00000000" + "01112026" + "0000000123450" +
-                                  "00012345678909" + "02042011" + sp(81) + "QUORVEL";
+    const QByteArray inclusion =
+        "1" + QByteArray("0000000") + "0000000" + "1" + pad("JOS\xc9 DA CONCEI\xc7\xc3O", 30) +
+        "10051980" + "1" + "2" + "012345678909" + "3456789" + "00000012345678" + "7123456     " +
+        " " + "X" + "SSP   " + "SP" + "01022000" + "01112026" + "0000000000435" + "00000000000000" +
+        "01032010" + sp(81) + "QUORVEL";
+    const QByteArray alteration = "2" + QByteArray("1234567") + "7654321" + "2" + pad("MARIA", 30) +
+                                  "31121985" + "2" + "2" + "098765432100" + "0000042" +
+                                  "00000000000000" + sp(12) + " " + " " + sp(6) + sp(2) +
+                                  "00000000" + "01112026" + "0000000123450" + "00012345678909" +
+                                  "02042011" + sp(81) + "QUORVEL";
     const QByteArray exclusion = "7" + QByteArray("0000765") + "0000000" + "1" +
-                                 pad("ANA L\xda" "CIA", 30) + "02011970" + "2" + "1" +
-                                 "011111111111" + "0000000" + "00000000000000" + "MG1234567   " +
-                                 " " + "5" + "SSP-MG" + "MG" + "15061990" + "05122026" +
-                                 "0000000010065" + "00000000000000" + "20072001" + sp(81) +
-                                 "QUORVEL";
+                                 pad("ANA L\xda"
+                                     "CIA",
+                                     30) +
+                                 "02011970" + "2" + "1" + "011111111111" + "0000000" +
+                                 "00000000000000" + "MG1234567   " + " " + "5" + "SSP-MG" + "MG" +
+                                 "15061990" + "05122026" + "0000000010065" + "00000000000000" +
+                                 "20072001" + sp(81) + "QUORVEL";
     const QByteArray trailer = "9" + QByteArray("000001") + "000001" + "000001" + "000003" +
                                "000000000001340" + sp(203) + "QUORVEL";
     QCOMPARE(lines, (QList<QByteArray>{header, inclusion, alteration, exclusion, trailer}));
@@ -233,9 +236,11 @@ void TestSendFile::longVariantGolden() {
 void TestSendFile::onlyExclusions() {
     test::Installation inst;
     subgroup(inst, QStringLiteral("N"));
-    insert(inst, life(11111111111, 7), {{QStringLiteral("MOV_DTMOV"), QStringLiteral("2026-12-03")}});
-    insert(inst, life(22222222222, 7), {{QStringLiteral("MOV_DTMOV"), QStringLiteral("2026-11-30")},
-                                        {QStringLiteral("MOV_VALOR"), 0.0}});
+    insert(inst, life(11111111111, 7),
+           {{QStringLiteral("MOV_DTMOV"), QStringLiteral("2026-12-03")}});
+    insert(inst, life(22222222222, 7),
+           {{QStringLiteral("MOV_DTMOV"), QStringLiteral("2026-11-30")},
+            {QStringLiteral("MOV_VALOR"), 0.0}});
     const QList<QByteArray> lines = generate(inst);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(1).mid(119, 8), QByteArray("03122026"));
@@ -269,24 +274,23 @@ void TestSendFile::fieldCuts_data() {
     QTest::addColumn<int>("first");
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("long name trimmed then cut")
-        << "MOV_NOME" << QVariant(QStringLiteral("   ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
-        << 17 << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
-    QTest::newRow("short name padded") << "MOV_NOME" << QVariant(QStringLiteral("ZE "))
-                                       << 17 << pad("ZE", 30);
+        << "MOV_NOME" << QVariant(QStringLiteral("   ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) << 17
+        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    QTest::newRow("short name padded")
+        << "MOV_NOME" << QVariant(QStringLiteral("ZE ")) << 17 << pad("ZE", 30);
     QTest::newRow("matricula keeps last 7")
         << "MOV_MATRICULA" << QVariant(qint64(9876543210)) << 69 << QByteArray("6543210");
     QTest::newRow("document of 14 loses the 14th")
         << "MOV_DOCTO_NUM" << QVariant(QStringLiteral("ABCDEFGHIJKLMN")) << 90
         << QByteArray("ABCDEFGHIJKL M");
-    QTest::newRow("document of 13") << "MOV_DOCTO_NUM"
-                                    << QVariant(QStringLiteral("ABCDEFGHIJKLM")) << 90
-                                    << QByteArray("ABCDEFGHIJKL M");
-    QTest::newRow("document of 7") << "MOV_DOCTO_NUM" << QVariant(QStringLiteral("1234567"))
-                                   << 90 << QByteArray("1234567       ");
-    QTest::newRow("issuing body padded") << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral(" DETR"))
-                                         << 104 << QByteArray("DETR  ");
-    QTest::newRow("spouse's titular") << "MOV_IDTITCONJ" << QVariant(qint64(12345678901234))
-                                      << 141 << QByteArray("12345678901234");
+    QTest::newRow("document of 13") << "MOV_DOCTO_NUM" << QVariant(QStringLiteral("ABCDEFGHIJKLM"))
+                                    << 90 << QByteArray("ABCDEFGHIJKL M");
+    QTest::newRow("document of 7") << "MOV_DOCTO_NUM" << QVariant(QStringLiteral("1234567")) << 90
+                                   << QByteArray("1234567       ");
+    QTest::newRow("issuing body padded")
+        << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral(" DETR")) << 104 << QByteArray("DETR  ");
+    QTest::newRow("spouse's titular") << "MOV_IDTITCONJ" << QVariant(qint64(12345678901234)) << 141
+                                      << QByteArray("12345678901234");
 }
 
 void TestSendFile::fieldCuts() {
@@ -309,25 +313,31 @@ void TestSendFile::refusedFieldLeavesNoFile_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("says");
-    QTest::newRow("certificate of 8") << "S" << "MOV_CERTIFIC"
-                                      << QVariant(QStringLiteral("12345678"))
+    QTest::newRow("certificate of 8") << "S"
+                                      << "MOV_CERTIFIC" << QVariant(QStringLiteral("12345678"))
                                       << "Certificado (IDENT_TXT) com mais de 7 dígitos";
-    QTest::newRow("negative value") << "N" << "MOV_VALOR" << QVariant(-1.5)
-                                    << "Valor (VALOR_TXT) negativo";
-    QTest::newRow("missing birth date") << "N" << "MOV_DTNASC" << QVariant(QString())
-                                        << "Data de nascimento (DTNASC_TXT) ausente";
-    QTest::newRow("missing sex") << "N" << "MOV_SEXO" << QVariant(QMetaType(QMetaType::Int))
+    QTest::newRow("negative value")
+        << "N"
+        << "MOV_VALOR" << QVariant(-1.5) << "Valor (VALOR_TXT) negativo";
+    QTest::newRow("missing birth date")
+        << "N"
+        << "MOV_DTNASC" << QVariant(QString()) << "Data de nascimento (DTNASC_TXT) ausente";
+    QTest::newRow("missing sex") << "N"
+                                 << "MOV_SEXO" << QVariant(QMetaType(QMetaType::Int))
                                  << "Sexo (SEXO_TXT) ausente";
-    QTest::newRow("missing admission") << "S" << "MOV_ADMISSAO" << QVariant(QString())
-                                       << "Data de admissão (ADMISSAO_TXT) ausente";
+    QTest::newRow("missing admission")
+        << "S"
+        << "MOV_ADMISSAO" << QVariant(QString()) << "Data de admissão (ADMISSAO_TXT) ausente";
     QTest::newRow("identification of 15 digits")
-        << "N" << "MOV_IDENT" << QVariant(qint64(123456789012345))
+        << "N"
+        << "MOV_IDENT" << QVariant(qint64(123456789012345))
         << "Identificação (IDENT_TXT) com mais de 14 dígitos";
-    QTest::newRow("issuing body of 7") << "N" << "MOV_DOCTO_ORGAO"
-                                       << QVariant(QStringLiteral("SSPDFXX"))
+    QTest::newRow("issuing body of 7") << "N"
+                                       << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral("SSPDFXX"))
                                        << "Órgão emissor (ORGAO_TXT) com mais de 6 caracteres";
     QTest::newRow("tab in the issuing body")
-        << "N" << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral("SS\tP"))
+        << "N"
+        << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral("SS\tP"))
         << "Órgão emissor (ORGAO_TXT) com caractere de controle";
 }
 
@@ -375,8 +385,9 @@ void TestSendFile::twoInclusionsWithTheSameCpfAreBothSent() {
     test::Installation inst;
     subgroup(inst, QStringLiteral("S"));
     insert(inst, life(12345678909, 1), {{QStringLiteral("MOV_NOME"), QStringLiteral("UM")}});
-    insert(inst, life(98765432100, 1), {{QStringLiteral("MOV_NOME"), QStringLiteral("DOIS")},
-                                        {QStringLiteral("MOV_CPF"), qint64(12345678909)}});
+    insert(inst, life(98765432100, 1),
+           {{QStringLiteral("MOV_NOME"), QStringLiteral("DOIS")},
+            {QStringLiteral("MOV_CPF"), qint64(12345678909)}});
     const QList<QByteArray> lines = generate(inst);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(1).mid(16, 30), pad("UM", 30));
