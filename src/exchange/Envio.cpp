@@ -306,8 +306,7 @@ QByteArray ENVIO::rodape() const {
     return l.bytes();
 }
 
-void ENVIO::gravarLinha(QIODevice& out, const QByteArray& linha,
-                        const CPY_ArqTxtEnv* reg) const {
+void ENVIO::gravarLinha(QIODevice& out, const QByteArray& linha, const CPY_ArqTxtEnv* reg) const {
     auto quem = [reg] { return reg ? QStringLiteral(" - ") + reg->vida() : QString(); };
     if (linha.size() != m_largura) {
         throw Error::user(kSource, QStringLiteral("Linha com %1 posições em vez de %2%3")
