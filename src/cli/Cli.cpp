@@ -31,6 +31,8 @@ const std::vector<Command>& commands() {
         {"scramble", "scramble  (filtro: entrada padrão -> saída padrão)", &cmdScramble},
         {"unscramble", "unscramble  (filtro: entrada padrão -> saída padrão)", &cmdUnscramble},
         {"backup", "backup", &cmdBackup},
+        {"prevalidate", "prevalidate CODIGO [--all]", &cmdPrevalidate},
+        {"send-file", "send-file CODIGO", &cmdSendFile},
         {"send", "send CODIGO", &cmdSend},
         {"receive", "receive CODIGO", &cmdReceive},
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad},

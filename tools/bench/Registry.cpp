@@ -4,11 +4,15 @@ namespace quorvel::bench {
 
 int factorBench(const QString& workDir);
 int consultaBench(const QString& workDir);
+int runPrevalidate(const QString& workDir);
+int runSendFile(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
         {"factor", "fator aplicado a 50.000 vidas", factorBench},
         {"consulta", "contagens e buscas da consulta sobre 50.000 vidas", consultaBench},
+        {"prevalidate", "pre-validation of 50,000 movement rows", &runPrevalidate},
+        {"sendfile", "send file of 50,000 movement rows", &runSendFile},
     };
     return list;
 }
