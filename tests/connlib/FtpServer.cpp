@@ -17,7 +17,7 @@ FtpServer::FtpServer(bool tls) {
         QDir().mkpath(served + QLatin1Char('/') + QLatin1String(d));
 
     QStringList args{
-        qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tests/connlib/ftpserver.py"),
+        qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
         QStringLiteral("--root"),
         served,
         QStringLiteral("--user"),

@@ -1,4 +1,4 @@
-"""A local FTP server for the connection library's tests.
+"""A local FTP server for the tests and the demo.
 
 Serves ROOT for one account on 127.0.0.1, on a free port that it prints as
 its first line. A RETR of a file whose name holds "TRUNCA" sends half of it
