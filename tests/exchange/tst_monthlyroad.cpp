@@ -1,0 +1,171 @@
+#include <QtTest>
+
+#include "connlib/Biblioteca.h"
+#include "connlib/Configuracao.h"
+#include "connlib/FtpServer.h"
+#include "database/Database.h"
+#include "exchange/ConnectionRoads.h"
+#include "exchange/LiveConnectionServices.h"
+#include "insurer/Billing.h"
+#include "movement/MovementEntry.h"
+#include "shell/MainMenu.h"
+#include "support/TestSupport.h"
+
+using namespace quorvel;
+
+namespace {
+
+const QString kCode = QStringLiteral("12345678901");
+using Opt = ConnectionRoads::Option;
+
+// An installation whose connection library talks to a real local FTP
+// server, with the insurer simulator's books over the served folder.
+struct Road : test::Installation {
+    explicit Road(test::FtpServer& server, int port = 0) : books(server.folder(QString())) {
+        qputenv("QUORVEL_HOME", root().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root() + QStringLiteral("/config")).toUtf8());
+        QDir().mkpath(root() + QStringLiteral("/prog"));
+        quorlink::usarPastaDeProgramas(root() + QStringLiteral("/prog"));
+        quorlink::usarInteracao(&ui);
+        quorlink::usarRelogio(&clock);
+        quorlink::estado().cargaInicial = false;
+        quorlink::InicializarBiblioteca();
+        using namespace quorlink;
+        GravarConfiguracao(chave::kHost, QStringLiteral("127.0.0.1"));
+        GravarConfiguracao(chave::kPorta, QString::number(port ? port : server.port()));
+        GravarConfiguracao(chave::kConta, test::FtpServer::kUser);
+        GravarConfiguracao(chave::kSenha, test::FtpServer::kPassword);
+        GravarConfiguracao(chave::kTls, QStringLiteral("off"));
+        GravarConfiguracao(chave::kTempoConexao, QStringLiteral("3"));
+    }
+    ~Road() {
+        quorlink::usarInteracao(nullptr);
+        quorlink::usarRelogio(nullptr);
+        quorlink::usarPastaDeProgramas(QString());
+    }
+
+    void ok(Opt option, bool initial = false) {
+        LiveConnectionServices services(session);
+        ConnectionRoads roads(session, services);
+        roads.ok(option, initial);
+        failed = roads.failed();
+    }
+    void choose(const QString& code) {
+        session.CodSubgrupo = code;
+        session.parametros = *Parametros::load(db, code);
+        session.IdadeLimite = session.parametros.idadeLimite();
+    }
+    qint64 count(const QString& sql) { return db.count(sql, {kCode}); }
+    int bloq() {
+        return int(count(QStringLiteral("SELECT SBG_BLOQ FROM PARAMETRO WHERE SBG_CODSBG = ?")));
+    }
+    // The movement as rows "ident tipo tpmov" in order.
+    QStringList movement() {
+        QStringList out;
+        ResultSet r = db.query(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_NOME "
+                                              "FROM MOVIMENTO WHERE MOV_CODSBG = ? "
+                                              "ORDER BY MOV_IDENT, MOV_TIPO"),
+                               {kCode});
+        while (r.next()) {
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.integer(QStringLiteral("MOV_IDENT")))
+                       .arg(r.integer(QStringLiteral("MOV_TIPO")))
+                       .arg(r.integer(QStringLiteral("MOV_TPMOV")))
+                       .arg(r.text(QStringLiteral("MOV_NOME")));
+        }
+        return out;
+    }
+
+    insurer::Books books;
+    bool failed = false;
+};
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+}  // namespace
+
+class TestMonthlyRoad : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void wholeCycle();
+
+private:
+    std::unique_ptr<test::FtpServer> m_server;
+};
+
+void TestMonthlyRoad::initTestCase() {
+    m_server = std::make_unique<test::FtpServer>();
+    QVERIFY2(m_server->started(), qPrintable(m_server->error()));
+}
+
+void TestMonthlyRoad::init() {
+    for (const char* d : {"ENV", "REC", "ATIVA", "SIM"}) {
+        QDir(m_server->folder(QString::fromLatin1(d))).removeRecursively();
+        QDir().mkpath(m_server->folder(QString::fromLatin1(d)));
+    }
+}
+
+void TestMonthlyRoad::wholeCycle() {
+    Road road(*m_server);
+    // The insurer has the new subgroup's initial load waiting.
+    road.books.publishInitialLoad(kCode, 6, 3, road.clock.today());
+
+    // New subgroup: the code is released and the initial load received.
+    MainMenu menu(road.session);
+    QCOMPARE(menu.release(kCode), MainMenu::NewSubgroup::Released);
+    road.ok(Opt::None, /*initial=*/true);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QVERIFY(road.ui.hasText(QStringLiteral("Atualização Efetuada com Sucesso")));
+    QVERIFY(road.ui.hasText(QStringLiteral("Processamento OK. O QUORVEL será finalizado")));
+    QVERIFY(road.ui.ended);
+    QVERIFY(!QFile::exists(road.session.paths.liberado()));
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM PARAMETRO WHERE SBG_CODSBG = ?")), 1);
+    const QStringList loaded = road.movement();
+    QCOMPARE(loaded.size(), 6);
+    QVERIFY(filesIn(m_server->folder(QStringLiteral("REC"))).isEmpty());
+
+    // The program starts again on the new subgroup: an inclusion keyed
+    // through the entry screen's logic.
+    road.ui.ended = false;
+    road.ui.shown.clear();
+    road.choose(kCode);
+    MovementEntry entry(road.session);
+    QVERIFY(entry.toolbar(MovementEntry::Acao::Incluir));
+    entry.campos.identificacao = QStringLiteral("52998224725");
+    entry.LER_MOVIMENTO();
+    entry.campos.nome = QStringLiteral("JOANA D'ARC");
+    entry.campos.nascimento = QStringLiteral("10/05/1980");
+    entry.campos.estadoCivil = 2;
+    entry.campos.sexo = 2;
+    entry.campos.valor = QStringLiteral("50.000");
+    const auto saved = entry.salvar();
+    QVERIFY2(saved.gravou, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+
+    // Send: one archive reaches the server, the subgroup waits for its invoice.
+    road.ui.shown.clear();
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))).size(), 1);
+    QVERIFY(filesIn(road.session.paths.envDir()).isEmpty());
+    QCOMPARE(filesIn(road.session.paths.bkpDir()).size(), 1);
+    QCOMPARE(road.bloq(), 1);
+
+    // The insurer bills it; the reception reconciles and rebuilds.
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    road.ui.shown.clear();
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.bloq(), 0);
+    QVERIFY(filesIn(m_server->folder(QStringLiteral("REC"))).isEmpty());
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+    const QStringList rebuilt = road.movement();
+    QCOMPARE(rebuilt.size(), 7);
+    for (const QString& row : rebuilt) QVERIFY2(row.split(QLatin1Char(' '))[2] == QLatin1String("0"), qPrintable(row));
+    QVERIFY(rebuilt.join(QLatin1Char('|')).contains(QStringLiteral("52998224725 1 0 JOANA D'ARC")));
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMonthlyRoad)
+#include "tst_monthlyroad.moc"
