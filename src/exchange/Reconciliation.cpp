@@ -1,0 +1,430 @@
+#include "exchange/Reconciliation.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <algorithm>
+
+#include "common/Dates.h"
+#include "database/Database.h"
+#include "database/SchemaNames.h"
+#include "exchange/MovementWriters.h"
+#include "shell/Sessao.h"
+#include "shell/SharedOps.h"
+
+namespace quorvel::exchange {
+
+namespace {
+
+enum class Kind { Text, Date, Number };
+
+struct Par {
+    const char* movimento;
+    const char* vida;
+    const char* label;
+    Kind kind;
+};
+
+// Compared pairs, in the order the differences are logged.
+const Par kPares[kComparados] = {
+    {db::MOV_NOME, db::VIDA_NOME, "NOME DIFERENTE > ENVIADO=", Kind::Text},
+    {db::MOV_DTNASC, db::VIDA_DTNASC, "DATA NASC.DIFERENTE > ENVIADO=", Kind::Date},
+    {db::MOV_SEXO, db::VIDA_SEXO, "SEXO DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_ESTCIVIL, db::VIDA_ESTCIVIL, "EST.CIVIL DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_CPF, db::VIDA_CPF, "CPF DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_PIS, db::VIDA_PIS, "PIS DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_MATRICULA, db::VIDA_MATRICULA, "MATRICULA DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_CERTIFIC, db::VIDA_CERTIFIC, "CERTIFICADO DIFERENTE > ENVIADO=", Kind::Text},
+};
+constexpr int kCertificado = 7;
+
+// Fixed-width fields arrive padded on the right; the padding is not part of
+// the value.
+QString semPreenchimento(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+bool vazio(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+qint64 comoNumero(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+QString mostrado(const QVariant& v, Kind kind) {
+    switch (kind) {
+        case Kind::Text:
+            return semPreenchimento(v.toString());
+        case Kind::Date: {
+            const QDate d = dates::fromStored(v.toString());
+            return d.isValid() ? dates::toScreen(d) : v.toString();
+        }
+        case Kind::Number:
+            return QString::number(comoNumero(v));
+    }
+    return {};
+}
+
+bool iguais(const QVariant& a, const QVariant& b, Kind kind) {
+    switch (kind) {
+        case Kind::Text:
+            return semPreenchimento(a.toString()) == semPreenchimento(b.toString());
+        case Kind::Date:
+            return dates::fromStored(a.toString()) == dates::fromStored(b.toString());
+        case Kind::Number:
+            return comoNumero(a) == comoNumero(b);
+    }
+    return true;
+}
+
+// A movement row as far as the comparison needs it.
+struct Enviado {
+    qint64 ident = 0;
+    int tipo = 0;
+    int tpmov = 0;
+    std::array<QVariant, kComparados> comparados;
+};
+
+using Chave = QPair<qint64, int>;
+
+// How many rows between two chances for the screen to breathe.
+constexpr int kPasso = 500;
+
+void avancar(UserInteraction& ui, int feitos) {
+    if (feitos % kPasso == 0) {
+        ui.progressSet(feitos);
+        ui.keepAlive();
+    }
+}
+
+}  // namespace
+
+QString prefixoVida(qint64 ident, int tipo) {
+    return QString::number(ident) + QLatin1Char(' ') + QString::number(tipo) + QLatin1Char(' ');
+}
+
+qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pis) {
+    switch (tpident) {
+        case 2:
+            return matricula;
+        case 3:
+            return pis;
+        default:
+            return cpf;
+    }
+}
+
+VidaFaturada VidaFaturada::fromRow(const ResultSet& r) {
+    VidaFaturada v;
+    v.VIDA_IDENT = r.integer(db::VIDA_IDENT);
+    v.VIDA_TIPO = int(r.integer(db::VIDA_TIPO));
+    v.VIDA_NOME = semPreenchimento(r.text(db::VIDA_NOME));
+    v.VIDA_DTNASC = r.date(db::VIDA_DTNASC);
+    v.VIDA_SEXO = int(r.integer(db::VIDA_SEXO));
+    v.VIDA_ESTCIVIL = int(r.integer(db::VIDA_ESTCIVIL));
+    v.VIDA_CPF = r.integer(db::VIDA_CPF);
+    v.VIDA_PIS = r.integer(db::VIDA_PIS);
+    v.VIDA_MATRICULA = r.integer(db::VIDA_MATRICULA);
+    v.VIDA_CERTIFIC = semPreenchimento(r.text(db::VIDA_CERTIFIC));
+    v.VIDA_DOCTO_NUM = r.text(db::VIDA_DOCTO_NUM);
+    v.VIDA_DOCTO_ORGAO = semPreenchimento(r.text(db::VIDA_DOCTO_ORGAO));
+    v.VIDA_DOCTO_UF = semPreenchimento(r.text(db::VIDA_DOCTO_UF));
+    v.VIDA_DOCTO_EMISS = r.date(db::VIDA_DOCTO_EMISS);
+    v.VIDA_CAP_COBERT_1 = r.integer(db::VIDA_CAP_COBERT_1);
+    v.VIDA_PREMIO_TOTAL = r.money(db::VIDA_PREMIO_TOTAL);
+    v.VIDA_SALARIO = r.money(db::VIDA_SALARIO);
+    v.VIDA_TPMOV = int(r.integer(db::VIDA_TPMOV));
+    v.VIDA_IDTITCONJ = r.integer(db::VIDA_IDTITCONJ);
+    v.VIDA_ADMISSAO = r.date(db::VIDA_ADMISSAO);
+    v.VIDA_ULT_POS = r.text(db::VIDA_ULT_POS).trimmed();
+    v.VIDA_SEQ_MOV = r.integer(db::VIDA_SEQ_MOV);
+    v.VIDA_TP_MOV_ULT = int(r.integer(db::VIDA_TP_MOV_ULT));
+    for (int i = 0; i < kComparados; ++i)
+        v.comparados[size_t(i)] = r.value(QLatin1String(kPares[i].vida));
+    return v;
+}
+
+std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
+                                        qint64 refatura) {
+    ResultSet r = db.query(QStringLiteral("SELECT * FROM VIDAS WHERE VIDA_CODSBG = ? AND "
+                                          "VIDA_FATURA = ? AND VIDA_REFAT = ? ORDER BY "
+                                          "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"),
+                           {code, fatura, refatura});
+    std::vector<VidaFaturada> out;
+    bool ultimaPosicao = false;  // the entry of the current life is its latest position
+    while (r.next()) {
+        VidaFaturada v = VidaFaturada::fromRow(r);
+        const bool mesmaVida = !out.empty() && out.back().VIDA_IDENT == v.VIDA_IDENT &&
+                               out.back().VIDA_TIPO == v.VIDA_TIPO;
+        const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
+        if (!mesmaVida) {
+            out.push_back(std::move(v));
+            ultimaPosicao = ult;
+        } else if (!ultimaPosicao) {
+            out.back() = std::move(v);
+            ultimaPosicao = ult;
+        }
+    }
+    return out;
+}
+
+int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
+                       int tipoLog) {
+    // The whole movement of the subgroup in memory: one read instead of one
+    // query per life.
+    std::vector<Enviado> enviados;
+    QHash<Chave, std::vector<size_t>> porVida;
+    {
+        ResultSet r = s.Conexao.query(
+            QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? ORDER BY MOV_IDENT, "
+                           "MOV_TIPO"),
+            {code});
+        while (r.next()) {
+            Enviado e;
+            e.ident = r.integer(db::MOV_IDENT);
+            e.tipo = int(r.integer(db::MOV_TIPO));
+            e.tpmov = int(r.integer(db::MOV_TPMOV));
+            for (int i = 0; i < kComparados; ++i)
+                e.comparados[size_t(i)] = r.value(QLatin1String(kPares[i].movimento));
+            porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
+            enviados.push_back(std::move(e));
+        }
+    }
+    std::vector<bool> casado(enviados.size(), false);
+    int entradas = 0;
+    auto grava = [&](const QString& texto) {
+        Grava_Controle(s, tipoLog, kLogOkComObs, texto);
+        ++entradas;
+    };
+
+    if (!vidas.empty()) {
+        s.ui.progressStart(QString(), kVerificando, int(vidas.size()));
+        int feitos = 0;
+        for (const VidaFaturada& v : vidas) {
+            const QString prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
+            const auto it = porVida.constFind(Chave(v.VIDA_IDENT, v.VIDA_TIPO));
+            if (it == porVida.cend() || it->empty()) {
+                grava(prefixo + kNaoEncontrado);
+            } else {
+                if (it->size() > 1)
+                    grava(prefixo + kMaisDeUm);
+                const Enviado& e = enviados[it->front()];
+                for (int i = 0; i < kComparados; ++i) {
+                    if (i == kCertificado && e.tpmov == 1)
+                        continue;  // an inclusion has no certificate yet
+                    const QVariant& enviado = e.comparados[size_t(i)];
+                    const QVariant& recebido = v.comparados[size_t(i)];
+                    if (vazio(enviado) || vazio(recebido) ||
+                        iguais(enviado, recebido, kPares[i].kind))
+                        continue;
+                    grava(prefixo + QLatin1String(kPares[i].label) +
+                          mostrado(enviado, kPares[i].kind) + kRecebido +
+                          mostrado(recebido, kPares[i].kind));
+                }
+                for (size_t idx : *it)
+                    casado[idx] = true;
+            }
+            avancar(s.ui, ++feitos);
+        }
+        s.ui.progressEnd();
+    }
+
+    for (size_t i = 0; i < enviados.size(); ++i) {
+        if (!casado[i])
+            grava(prefixoVida(enviados[i].ident, enviados[i].tipo) + kRegistradoAMais);
+    }
+    // Every row was either matched (and goes) or is left over (and goes).
+    if (!enviados.empty())
+        s.Conexao.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
+    return entradas;
+}
+
+bool vidaVigente(const VidaFaturada& v, bool sistemaNovo) {
+    if (!sistemaNovo)
+        return v.VIDA_TPMOV != 7 && v.VIDA_TPMOV != 3;
+    if (v.VIDA_TPMOV < 4)
+        return true;
+    return v.VIDA_TPMOV == 6 && v.VIDA_ULT_POS == QLatin1String("S") && v.VIDA_TP_MOV_ULT < 4;
+}
+
+Money valorDoMovimento(const Parametros& p, qint64 capital, Money premio, Money salario) {
+    switch (p.SBG_TPVALOR) {
+        case 1:
+            if (p.SBG_MIGR_NTV == QLatin1String("S"))
+                return salario;
+            // A multiple of 0 would divide by zero; the billed salary is the
+            // best value there is.
+            if (p.SBG_MULTSAL == 0)
+                return salario;
+            return Money::fromCents(divRoundHalfAway(capital * 100, p.SBG_MULTSAL));
+        case 2:
+            return premio;
+        case 3:
+            return Money::fromUnits(capital);
+        case 4:
+            return Money::fromCents(divRoundHalfAway(premio.cents() * 107, 100));
+        default:
+            return {};
+    }
+}
+
+MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDate today) {
+    MovimentoValores m;
+    m.MOV_IDENT = identificacaoPorTipo(p.SBG_TPIDENT, v.VIDA_CPF, v.VIDA_MATRICULA, v.VIDA_PIS);
+    m.MOV_TIPO = v.VIDA_TIPO;
+    m.MOV_NOME = v.VIDA_NOME;
+    m.MOV_DTNASC = v.VIDA_DTNASC;
+    m.MOV_SEXO = v.VIDA_SEXO;
+    m.MOV_ESTCIVIL = v.VIDA_ESTCIVIL;
+    m.MOV_TPMOV = 0;
+    m.MOV_DTMOV = today;
+    m.MOV_VALOR = valorDoMovimento(p, v.VIDA_CAP_COBERT_1, v.VIDA_PREMIO_TOTAL, v.VIDA_SALARIO);
+    m.MOV_CPF = v.VIDA_CPF;
+    m.MOV_PIS = v.VIDA_PIS;
+    m.MOV_MATRICULA = v.VIDA_MATRICULA;
+    m.MOV_DOCTO_NUM = v.VIDA_DOCTO_NUM;
+    m.MOV_DOCTO_ORGAO = v.VIDA_DOCTO_ORGAO;
+    m.MOV_DOCTO_UF = v.VIDA_DOCTO_UF;
+    m.MOV_DOCTO_EMISS = v.VIDA_DOCTO_EMISS.isValid() ? dates::toScreen(v.VIDA_DOCTO_EMISS)
+                                                     : QStringLiteral("00/00/0000");
+    m.MOV_CERTIFIC = v.VIDA_CERTIFIC;
+    m.MOV_IDTITCONJ = 0;
+    m.MOV_FLAG_PROPOSTA = QStringLiteral("S");
+    m.MOV_CAPITAL_ANT = v.VIDA_CAP_COBERT_1;
+    m.MOV_PREMIO_ANT = v.VIDA_PREMIO_TOTAL;
+    m.MOV_FLGIMPORT.clear();
+    m.MOV_FLGDUPL.clear();
+    m.MOV_ADMISSAO = v.VIDA_ADMISSAO;
+    m.MOV_CERTIFIC_TIT = v.VIDA_IDTITCONJ;
+    return m;
+}
+
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const std::vector<VidaFaturada>& vidas) {
+    const bool sistemaNovo = p.SBG_MIGR_NTV == QLatin1String("S");
+    const QDate today = s.clock.today();
+    int inseridas = 0;
+    int feitos = 0;
+    s.ui.progressStart(QString(), kAtualizando, int(vidas.size()));
+    for (const VidaFaturada& v : vidas) {
+        if (vidaVigente(v, sistemaNovo) &&
+            TABELA_MOVIM_INCL(s.Conexao, s.ui, destino, movimentoDaVida(v, p, today)))
+            ++inseridas;
+        avancar(s.ui, ++feitos);
+    }
+    s.ui.progressEnd();
+    return inseridas;
+}
+
+MovimentoValores MONTA_CAMPOS_MOVIMENTO(const MovimentoValores& row, const Parametros& emVigor,
+                                        QDate today) {
+    MovimentoValores m = row;
+    m.MOV_IDENT =
+        identificacaoPorTipo(emVigor.SBG_TPIDENT, row.MOV_CPF, row.MOV_MATRICULA, row.MOV_PIS);
+    m.MOV_TPMOV = 0;
+    m.MOV_DTMOV = today;
+    m.MOV_FLGIMPORT.clear();
+    m.MOV_FLGDUPL.clear();
+    m.MOV_ADMISSAO = emVigor.SBG_INICVIG;
+    m.MOV_CERTIFIC_TIT = 0;
+    return m;
+}
+
+namespace {
+
+// An alteration carried to the new code: the listed columns only, so that the
+// certificate the new policy gave the life stays.
+bool alterarNoNovo(Database& db, const QString& novo, const MovimentoValores& m) {
+    static const char* const kColunas[] = {
+        db::MOV_NOME,     db::MOV_DTNASC,      db::MOV_SEXO,          db::MOV_ESTCIVIL,
+        db::MOV_TPMOV,    db::MOV_DTMOV,       db::MOV_VALOR,         db::MOV_CPF,
+        db::MOV_PIS,      db::MOV_MATRICULA,   db::MOV_DOCTO_NUM,     db::MOV_DOCTO_ORGAO,
+        db::MOV_DOCTO_UF, db::MOV_DOCTO_EMISS, db::MOV_FLAG_PROPOSTA,
+    };
+    QStringList sets;
+    QVariantList values;
+    for (const char* c : kColunas) {
+        sets << QLatin1String(c) + QStringLiteral(" = ?");
+        values << m.valor(c);
+    }
+    values << novo << m.MOV_IDENT << m.MOV_TIPO;
+    try {
+        db.exec(QStringLiteral("UPDATE MOVIMENTO SET %1 WHERE MOV_CODSBG = ? AND MOV_IDENT = ? "
+                               "AND MOV_TIPO = ?")
+                    .arg(sets.join(QStringLiteral(", "))),
+                values);
+    } catch (const Error& e) {
+        throw e.relabelled(kMovimSource);
+    }
+    return db.changes() > 0;
+}
+
+}  // namespace
+
+ResultadoTransferencia OBTEM_MOVIMENTACAO(Sessao& s, const QString& code,
+                                          const ContextoTransferencia& ctx) {
+    ResultadoTransferencia out;
+    if (!ctx.enviar)
+        return out;
+    if (!isValidSubgroupCode(ctx.novoCodigo))
+        throw Error::user(kMovimSource, QStringLiteral("Código de subgrupo inválido: \"") +
+                                            ctx.novoCodigo + QLatin1Char('"'));
+    Database& db = s.Conexao;
+    const QDate today = s.clock.today();
+    const DestinoMovimento destino{code, QLatin1Char('P'), ctx.novoCodigo};
+    auto linhas = [&](int tpmov) {
+        std::vector<MovimentoValores> rows;
+        ResultSet r = db.query(QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                              "MOV_TPMOV = ? ORDER BY MOV_IDENT, MOV_TIPO"),
+                               {code, tpmov});
+        while (r.next())
+            rows.push_back(MovimentoValores::fromRow(r));
+        return rows;
+    };
+    auto naoEncontrada = [&](const MovimentoValores& m) {
+        Grava_Controle(s, ctx.tipoLog, kLogOkComObs,
+                       prefixoVida(m.MOV_IDENT, m.MOV_TIPO) + kNaoTransferida + ctx.novoCodigo);
+        ++out.naoEncontradas;
+    };
+
+    for (const MovimentoValores& row : linhas(1)) {
+        MovimentoValores m = MONTA_CAMPOS_MOVIMENTO(row, ctx.emVigor, today);
+        m.MOV_TPMOV = 1;
+        if (TABELA_MOVIM_INCL(db, s.ui, destino, m))
+            ++out.incluidas;
+    }
+    for (const MovimentoValores& row : linhas(2)) {
+        MovimentoValores m = MONTA_CAMPOS_MOVIMENTO(row, ctx.emVigor, today);
+        m.MOV_TPMOV = 2;
+        if (alterarNoNovo(db, ctx.novoCodigo, m))
+            ++out.alteradas;
+        else
+            naoEncontrada(m);
+    }
+    for (const MovimentoValores& row : linhas(7)) {
+        const qint64 ident = identificacaoPorTipo(ctx.emVigor.SBG_TPIDENT, row.MOV_CPF,
+                                                  row.MOV_MATRICULA, row.MOV_PIS);
+        try {
+            db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_TPMOV = 7, MOV_DTMOV = ? WHERE "
+                                   "MOV_CODSBG = ? AND MOV_IDENT = ? AND MOV_TIPO = ?"),
+                    {dates::toIso(ctx.emVigor.SBG_INICVIG), ctx.novoCodigo, ident, row.MOV_TIPO});
+        } catch (const Error& e) {
+            throw e.relabelled(kMovimSource);
+        }
+        if (db.changes() > 0) {
+            ++out.excluidas;
+        } else {
+            MovimentoValores m = row;
+            m.MOV_IDENT = ident;
+            naoEncontrada(m);
+        }
+    }
+    return out;
+}
+
+}  // namespace quorvel::exchange
