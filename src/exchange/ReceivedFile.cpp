@@ -1,0 +1,173 @@
+#include "exchange/ReceivedFile.h"
+
+#include "common/Cp1252.h"
+#include "common/Dates.h"
+#include "common/Scrambler.h"
+#include "exchange/ArquivoTXT.h"
+
+namespace quorvel::exchange {
+
+namespace {
+
+const QString kSpace = QStringLiteral(" ");
+
+// ddmmyyyy as dd/mm/yyyy; anything else is left as it came.
+QString slashedDate(const QString& eightDigits) {
+    if (eightDigits.size() != 8)
+        return eightDigits;
+    return eightDigits.left(2) + QLatin1Char('/') + eightDigits.mid(2, 2) + QLatin1Char('/') +
+           eightDigits.mid(4);
+}
+
+}  // namespace
+
+LineUnscrambler defaultUnscrambler() {
+    return &Desembaralha_Linha;
+}
+
+QString localizarRecebido(const Paths& paths, QChar kind, const QString& code) {
+    return Paths::findNoCase(paths.recDir(), QString(kind) + code + QStringLiteral(".TXT"));
+}
+
+QString decodeReceivedLine(const QByteArray& raw, LineUnscrambler unscramble) {
+    return cp1252::decode(unscramble ? unscramble(raw) : raw);
+}
+
+std::vector<QString> readReceivedLines(const QString& path, LineUnscrambler unscramble) {
+    ArquivoTXT file;
+    file.AbrirArquivo(path, ArquivoTXT::Leitura, false);
+    std::vector<QString> lines;
+    while (!file.FimDoArquivo())
+        lines.push_back(decodeReceivedLine(file.LerLinha(), unscramble));
+    file.FecharArquivo();
+    return lines;
+}
+
+RecordAssembler::RecordAssembler(ColecoesRecebidas& colecoes, Variant variant, QDate today)
+    : m_col(colecoes), m_variant(variant), m_today(today) {}
+
+void RecordAssembler::cut(const QString& line, QChar type, int sequence, CPY_Registro& rec) const {
+    const RecordLayout* layout = receivedLayout(type, m_variant, sequence);
+    if (!layout)
+        return;
+    const int prefixCount = int(keyPrefixFields().size());
+    for (size_t i = size_t(prefixCount); i < layout->fields.size(); ++i) {
+        const FieldSpec& f = layout->fields[i];
+        rec.set(f.name, cutField(line, f.column, f.width));
+    }
+    for (const FieldDefault& d : layout->defaults)
+        rec.set(d.name, d.today ? dates::toScreen(m_today) : d.value);
+}
+
+RecordAssembler::Result RecordAssembler::feed(const QString& line) {
+    return feed(line, cutKeyPrefix(line));
+}
+
+RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPrefix& prefix) {
+    const QString key = prefix.key();
+    CPY_Chave chave;
+    chave.setPrefix(prefix);
+    m_col.chaves.Add(chave, key);
+
+    const QChar type = prefix.TIPO_REGISTRO.size() == 1 ? prefix.TIPO_REGISTRO.at(0) : QChar();
+    const bool isShort = m_variant == Variant::Short;
+    switch (type.unicode()) {
+        case '0':
+            m_mestre.setPrefix(prefix);
+            m_mestre.Key = key;
+            cut(line, type, 0, m_mestre);
+            return {Completed::Master0, key};
+        case '1': {
+            cut(line, type, 0, m_mestre);
+            // A blank indicator follows the contribution regime.
+            if (m_mestre.value(QStringLiteral("IMPR_DPS")).isEmpty()) {
+                const bool contributory =
+                    m_mestre.value(QStringLiteral("CONTRIB")) != QStringLiteral("N");
+                m_mestre.set(QStringLiteral("IMPR_DPS"),
+                             contributory ? QStringLiteral("S") : QStringLiteral("N"));
+            }
+            return {Completed::Master1, key};
+        }
+        case '2':
+            cut(line, type, 0, m_mestre);
+            m_col.mestres.Add(m_mestre, key);
+            return {Completed::Master, key};
+        case '3':
+            m_layout.setPrefix(prefix);
+            cut(line, type, 0, m_layout);
+            if (isShort)
+                return {Completed::Nothing, key};
+            m_layout.TIPO_REGISTRO = QStringLiteral("4");
+            break;  // complete: filed below
+        case '4':
+            if (!isShort)
+                return {Completed::Nothing, key};
+            m_layout.setPrefix(prefix);
+            cut(line, type, 0, m_layout);
+            break;
+        case '5': {
+            CPY_Vida vida;
+            vida.setPrefix(prefix);
+            cut(line, type, 0, vida);
+            if (!isShort) {
+                vida.set(QStringLiteral("ADMISSAO"),
+                         slashedDate(vida.value(QStringLiteral("ADMISSAO"))));
+                if (vida.value(QStringLiteral("QM")).isEmpty())
+                    vida.set(QStringLiteral("QM"), QStringLiteral("1"));
+            }
+            m_col.vidas.Add(vida, key);
+            return {Completed::Life, key};
+        }
+        case '6':
+        case '7':
+        case '8':
+            if (isShort) {
+                m_boleto.setPrefix(prefix);
+                cut(line, type, 0, m_boleto);
+                if (type != QLatin1Char('8'))
+                    return {Completed::Nothing, key};
+                m_col.boletos.Add(m_boleto, key);
+                m_slipKey = key;
+                return {Completed::Slip, key};
+            } else {
+                const int sequence = prefix.SEQUENCIA.toInt();
+                if (type == QLatin1Char('8') && (sequence < 1 || sequence > 3))
+                    return {Completed::Nothing, key};
+                if (type == QLatin1Char('6')) {
+                    m_bolNtv.setPrefix(prefix);
+                    m_slipKey = key;
+                }
+                cut(line, type, sequence, m_bolNtv);
+                if (type != QLatin1Char('8') || sequence != 3)
+                    return {Completed::Nothing, key};
+                m_col.boletosNtv.Add(m_bolNtv, m_slipKey);
+                return {Completed::SlipNtv, m_slipKey};
+            }
+        case '9': {
+            CPY_Totalizador tot;
+            tot.setPrefix(prefix);
+            cut(line, type, 0, tot);
+            m_col.totais.Add(tot, key);
+            return {Completed::Totals, key};
+        }
+        default:
+            return {Completed::Nothing, key};
+    }
+    // The import layout is complete: empty markers and literals become a
+    // single space.
+    for (const QString& name : layoutSpaceWhenEmpty()) {
+        if (m_layout.value(name).isEmpty())
+            m_layout.set(name, kSpace);
+    }
+    m_col.layouts.Add(m_layout, key);
+    return {Completed::Layout, key};
+}
+
+void readReceivedFile(const QString& path, Variant variant, QDate today,
+                      ColecoesRecebidas& colecoes, LineUnscrambler unscramble) {
+    RecordAssembler assembler(colecoes, variant, today);
+    for (const QString& line : readReceivedLines(path, unscramble))
+        assembler.feed(line);
+}
+
+}  // namespace quorvel::exchange

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include "exchange/FieldTable.h"
+
+// The record objects a received line (or a group of lines) becomes. All
+// values are text, as cut from the file; conversion happens in the writers.
+namespace quorvel::exchange {
+
+// The key prefix of a received line, columns 1 to 26.
+struct KeyPrefix {
+    QString CODSBG;
+    QString DIGSBG;
+    QString NUMFAT;
+    QString NUMREFAT;
+    QString TIPO_REGISTRO;
+    QString SEQUENCIA;
+    // The six values joined: the line's key in every collection.
+    QString key() const { return CODSBG + DIGSBG + NUMFAT + NUMREFAT + TIPO_REGISTRO + SEQUENCIA; }
+};
+
+KeyPrefix cutKeyPrefix(const QString& line);
+
+class CPY_Registro {
+public:
+    QString Key;
+    QString CODSBG;
+    QString DIGSBG;
+    QString NUMFAT;
+    QString NUMREFAT;
+    QString TIPO_REGISTRO;
+    QString SEQUENCIA;
+
+    void setPrefix(const KeyPrefix& p);
+    KeyPrefix prefix() const;
+    // The 11-character subgroup code of the line.
+    QString codigoSubgrupo() const { return CODSBG + DIGSBG; }
+
+    // A data field by its name in the layout tables; empty when never set.
+    QString value(const QString& field) const { return m_fields.value(field); }
+    void set(const QString& field, const QString& v) { m_fields.insert(field, v); }
+    bool has(const QString& field) const { return m_fields.contains(field); }
+    const FieldValues& fields() const { return m_fields; }
+
+private:
+    FieldValues m_fields;
+};
+
+// One per received line (the key alone).
+class CPY_Chave : public CPY_Registro {};
+// Types 0, 1 and 2 together: the subgroup's parameters.
+class CPY_Mestre : public CPY_Registro {};
+// Type 5.
+class CPY_Vida : public CPY_Registro {};
+// Type 9.
+class CPY_Totalizador : public CPY_Registro {};
+// Types 6 to 8 of the short layout: the invoice's own slip.
+class CPY_Boleto : public CPY_Registro {};
+// Types 6 to 8 of the long layout: the life company's slip.
+class CPY_Bol_ntv : public CPY_Registro {};
+// Types 3 and 4: the client's import layout.
+class CPY_LAYOUT : public CPY_Registro {};
+
+}  // namespace quorvel::exchange
