@@ -1,8 +1,8 @@
 #include "exchange/LifeLineMovement.h"
 
 #include "common/Dates.h"
-#include "exchange/Reconciliation.h"
 #include "exchange/ReceivedValues.h"
+#include "exchange/Reconciliation.h"
 
 namespace quorvel::exchange {
 
@@ -61,8 +61,7 @@ MovimentoValores movimentoDaLinha(const CPY_Vida& r, Variant variant, const Para
     m.MOV_DOCTO_ORGAO = f("ORGAO_DOC");
     m.MOV_DOCTO_UF = f("UF_DOC");
     const QDate emissao = data(f("EMISS_DOC"));
-    m.MOV_DOCTO_EMISS =
-        emissao.isValid() ? dates::toScreen(emissao) : QStringLiteral("00/00/0000");
+    m.MOV_DOCTO_EMISS = emissao.isValid() ? dates::toScreen(emissao) : QStringLiteral("00/00/0000");
     m.MOV_CERTIFIC = curto ? f("CODSEG") + f("DIGSEG") : f("CODSEG");
     m.MOV_FLAG_PROPOSTA = QStringLiteral("S");
     m.MOV_IDTITCONJ = numero(f("IDTITCONJ"));

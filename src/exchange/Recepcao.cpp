@@ -15,7 +15,7 @@ namespace quorvel::exchange {
 
 namespace {
 
-const QString kNaoEncontrado = QStringLiteral("Arquivo recebido não encontrado");
+const QString kArquivoAusente = QStringLiteral("Arquivo recebido não encontrado");
 const QString kIntegridade = QStringLiteral("Erro de Integridade no Arquivo Recebido");
 const QString kOutroSubgrupo =
     QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado");
@@ -79,7 +79,7 @@ void RECEPCAO::gravaControle(int status, const QString& texto) {
 
 void RECEPCAO::verificar(const QString& path) {
     if (!QFileInfo(path).isFile())
-        throw Error::user(kRecebeSource, kNaoEncontrado);
+        throw Error::user(kRecebeSource, kArquivoAusente);
     const qint64 size = QFileInfo(path).size();
     m_s.ui.progressStart(QString(), kValidando, progresso(size));
     qint64 ultimo = 0;
@@ -141,13 +141,14 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
                             "para consulta. \r\n"
                             "Receber parametros da nova apólice através do subgrupo ") +
                         novoCodigo + QStringLiteral("\r\n");
-        texto += enviar ? QStringLiteral(
-                              "clicando no botão Conexão e utilizando a opção Enviar "
-                              "Movimentação!\r\n"
-                              "As movimentações deste subgrupo serão transferidas para envio na "
-                              "nova \r\napólice.")
-                        : QStringLiteral(
-                              "clicando no botão Conexão e utilizando a opção Receber Fatura !");
+        texto +=
+            enviar
+                ? QStringLiteral(
+                      "clicando no botão Conexão e utilizando a opção Enviar "
+                      "Movimentação!\r\n"
+                      "As movimentações deste subgrupo serão transferidas para envio na "
+                      "nova \r\napólice.")
+                : QStringLiteral("clicando no botão Conexão e utilizando a opção Receber Fatura !");
         m_s.ui.message(texto, Icon::Warning, kTitle);
     }
     return true;

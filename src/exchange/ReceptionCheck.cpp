@@ -18,8 +18,7 @@ constexpr int kTamanhoChave = 26;
 
 }  // namespace
 
-ConteudoRecebido examinarRecebido(const QString& path,
-                                  const std::function<void(qint64)>& advance) {
+ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(qint64)>& advance) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error::user(kSource, file.errorString());

@@ -59,35 +59,61 @@ void TestReceptionCheck::verdict_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("complete");
     // Short layout (mode E).
-    QTest::newRow("short, everything") << "0123455678 9" << "E" << true;
-    QTest::newRow("short, no type 8") << "012345567 9" << "E" << false;
-    QTest::newRow("short, no slip") << "01234559" << "E" << true;
-    QTest::newRow("short, slip 6 and 7 only") << "012345679" << "E" << false;
-    QTest::newRow("short, layout 3 only") << "01235556789" << "E" << false;
-    QTest::newRow("short, no layout") << "0125556789" << "E" << true;
-    QTest::newRow("short, type 4 alone") << "01245556789" << "E" << false;
+    QTest::newRow("short, everything") << "0123455678 9"
+                                       << "E" << true;
+    QTest::newRow("short, no type 8") << "012345567 9"
+                                      << "E" << false;
+    QTest::newRow("short, no slip") << "01234559"
+                                    << "E" << true;
+    QTest::newRow("short, slip 6 and 7 only") << "012345679"
+                                              << "E" << false;
+    QTest::newRow("short, layout 3 only") << "01235556789"
+                                          << "E" << false;
+    QTest::newRow("short, no layout") << "0125556789"
+                                      << "E" << true;
+    QTest::newRow("short, type 4 alone") << "01245556789"
+                                         << "E" << false;
     // Long layout (modes S and P).
-    QTest::newRow("long, slip 6 and 7") << "01235679" << "S" << true;
-    QTest::newRow("long, slip 6 7 8") << "012356789" << "S" << true;
-    QTest::newRow("long, slip 6 only") << "0123569" << "S" << false;
-    QTest::newRow("long, layout 3 alone") << "0123559" << "S" << true;
-    QTest::newRow("long, layout 3 and 4") << "01234559" << "S" << true;
-    QTest::newRow("long, type 4 alone") << "0124559" << "S" << false;
+    QTest::newRow("long, slip 6 and 7") << "01235679"
+                                        << "S" << true;
+    QTest::newRow("long, slip 6 7 8") << "012356789"
+                                      << "S" << true;
+    QTest::newRow("long, slip 6 only") << "0123569"
+                                       << "S" << false;
+    QTest::newRow("long, layout 3 alone") << "0123559"
+                                          << "S" << true;
+    QTest::newRow("long, layout 3 and 4") << "01234559"
+                                          << "S" << true;
+    QTest::newRow("long, type 4 alone") << "0124559"
+                                        << "S" << false;
     // Parameters only, lives, invoices.
-    QTest::newRow("parameters only") << "012" << "E" << true;
-    QTest::newRow("parameters only, long") << "012" << "S" << true;
-    QTest::newRow("no type 1") << "02559" << "E" << false;
-    QTest::newRow("lives only") << "5555" << "E" << false;
-    QTest::newRow("lives only, long") << "5555" << "S" << false;
-    QTest::newRow("slip without lives") << "012678" << "E" << false;
-    QTest::newRow("totals without lives") << "0129" << "S" << false;
-    QTest::newRow("lives without totals") << "01255" << "E" << true;
-    QTest::newRow("empty file") << "" << "E" << false;
+    QTest::newRow("parameters only") << "012"
+                                     << "E" << true;
+    QTest::newRow("parameters only, long") << "012"
+                                           << "S" << true;
+    QTest::newRow("no type 1") << "02559"
+                               << "E" << false;
+    QTest::newRow("lives only") << "5555"
+                                << "E" << false;
+    QTest::newRow("lives only, long") << "5555"
+                                      << "S" << false;
+    QTest::newRow("slip without lives") << "012678"
+                                        << "E" << false;
+    QTest::newRow("totals without lives") << "0129"
+                                          << "S" << false;
+    QTest::newRow("lives without totals") << "01255"
+                                          << "E" << true;
+    QTest::newRow("empty file") << ""
+                                << "E" << false;
     // Transfers.
-    QTest::newRow("transfer, type 0 only") << "0" << "P" << true;
-    QTest::newRow("type 0 only, not a transfer") << "0" << "S" << false;
-    QTest::newRow("transfer, 0 and 5") << "05" << "P" << false;
-    QTest::newRow("transfer with lives") << "01255" << "P" << true;
+    QTest::newRow("transfer, type 0 only") << "0"
+                                           << "P" << true;
+    QTest::newRow("type 0 only, not a transfer") << "0"
+                                                 << "S" << false;
+    QTest::newRow("transfer, 0 and 5") << "05"
+                                       << "P" << false;
+    QTest::newRow("transfer with lives") << "01255"
+                                         << "P" << true;
 }
 
 void TestReceptionCheck::verdict() {
