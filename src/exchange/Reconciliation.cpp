@@ -119,34 +119,82 @@ qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pi
     }
 }
 
+namespace {
+
+qint64 inteiro(const QVariant& v) {
+    return v.isNull() ? 0 : comoNumero(v);
+}
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+QDate data(const QVariant& v) {
+    return dates::fromStored(texto(v));
+}
+Money dinheiro(const QVariant& v) {
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
+// Reads VIDAS rows by position: the columns are looked up once per result,
+// not once per row.
+class LeitorVidas {
+public:
+    explicit LeitorVidas(const ResultSet& r) : m_r(r) {
+        for (size_t i = 0; i < kColunas.size(); ++i)
+            m_idx[i] = r.columnIndex(QLatin1String(kColunas[i]));
+        for (int i = 0; i < kComparados; ++i)
+            m_comp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].vida));
+    }
+
+    VidaFaturada ler() const {
+        VidaFaturada v;
+        v.VIDA_IDENT = inteiro(at(0));
+        v.VIDA_TIPO = int(inteiro(at(1)));
+        v.VIDA_NOME = semPreenchimento(texto(at(2)));
+        v.VIDA_DTNASC = data(at(3));
+        v.VIDA_SEXO = int(inteiro(at(4)));
+        v.VIDA_ESTCIVIL = int(inteiro(at(5)));
+        v.VIDA_CPF = inteiro(at(6));
+        v.VIDA_PIS = inteiro(at(7));
+        v.VIDA_MATRICULA = inteiro(at(8));
+        v.VIDA_CERTIFIC = semPreenchimento(texto(at(9)));
+        v.VIDA_DOCTO_NUM = texto(at(10));
+        v.VIDA_DOCTO_ORGAO = semPreenchimento(texto(at(11)));
+        v.VIDA_DOCTO_UF = semPreenchimento(texto(at(12)));
+        v.VIDA_DOCTO_EMISS = data(at(13));
+        v.VIDA_CAP_COBERT_1 = inteiro(at(14));
+        v.VIDA_PREMIO_TOTAL = dinheiro(at(15));
+        v.VIDA_SALARIO = dinheiro(at(16));
+        v.VIDA_TPMOV = int(inteiro(at(17)));
+        v.VIDA_IDTITCONJ = inteiro(at(18));
+        v.VIDA_ADMISSAO = data(at(19));
+        v.VIDA_ULT_POS = texto(at(20)).trimmed();
+        v.VIDA_SEQ_MOV = inteiro(at(21));
+        v.VIDA_TP_MOV_ULT = int(inteiro(at(22)));
+        for (size_t i = 0; i < size_t(kComparados); ++i)
+            v.comparados[i] = m_r.value(m_comp[i]);
+        return v;
+    }
+
+private:
+    static constexpr std::array<const char*, 23> kColunas = {
+        db::VIDA_IDENT,     db::VIDA_TIPO,        db::VIDA_NOME,         db::VIDA_DTNASC,
+        db::VIDA_SEXO,      db::VIDA_ESTCIVIL,    db::VIDA_CPF,          db::VIDA_PIS,
+        db::VIDA_MATRICULA, db::VIDA_CERTIFIC,    db::VIDA_DOCTO_NUM,    db::VIDA_DOCTO_ORGAO,
+        db::VIDA_DOCTO_UF,  db::VIDA_DOCTO_EMISS, db::VIDA_CAP_COBERT_1, db::VIDA_PREMIO_TOTAL,
+        db::VIDA_SALARIO,   db::VIDA_TPMOV,       db::VIDA_IDTITCONJ,    db::VIDA_ADMISSAO,
+        db::VIDA_ULT_POS,   db::VIDA_SEQ_MOV,     db::VIDA_TP_MOV_ULT,
+    };
+    QVariant at(size_t i) const { return m_r.value(m_idx[i]); }
+
+    const ResultSet& m_r;
+    std::array<int, kColunas.size()> m_idx{};
+    std::array<int, kComparados> m_comp{};
+};
+
+}  // namespace
+
 VidaFaturada VidaFaturada::fromRow(const ResultSet& r) {
-    VidaFaturada v;
-    v.VIDA_IDENT = r.integer(db::VIDA_IDENT);
-    v.VIDA_TIPO = int(r.integer(db::VIDA_TIPO));
-    v.VIDA_NOME = semPreenchimento(r.text(db::VIDA_NOME));
-    v.VIDA_DTNASC = r.date(db::VIDA_DTNASC);
-    v.VIDA_SEXO = int(r.integer(db::VIDA_SEXO));
-    v.VIDA_ESTCIVIL = int(r.integer(db::VIDA_ESTCIVIL));
-    v.VIDA_CPF = r.integer(db::VIDA_CPF);
-    v.VIDA_PIS = r.integer(db::VIDA_PIS);
-    v.VIDA_MATRICULA = r.integer(db::VIDA_MATRICULA);
-    v.VIDA_CERTIFIC = semPreenchimento(r.text(db::VIDA_CERTIFIC));
-    v.VIDA_DOCTO_NUM = r.text(db::VIDA_DOCTO_NUM);
-    v.VIDA_DOCTO_ORGAO = semPreenchimento(r.text(db::VIDA_DOCTO_ORGAO));
-    v.VIDA_DOCTO_UF = semPreenchimento(r.text(db::VIDA_DOCTO_UF));
-    v.VIDA_DOCTO_EMISS = r.date(db::VIDA_DOCTO_EMISS);
-    v.VIDA_CAP_COBERT_1 = r.integer(db::VIDA_CAP_COBERT_1);
-    v.VIDA_PREMIO_TOTAL = r.money(db::VIDA_PREMIO_TOTAL);
-    v.VIDA_SALARIO = r.money(db::VIDA_SALARIO);
-    v.VIDA_TPMOV = int(r.integer(db::VIDA_TPMOV));
-    v.VIDA_IDTITCONJ = r.integer(db::VIDA_IDTITCONJ);
-    v.VIDA_ADMISSAO = r.date(db::VIDA_ADMISSAO);
-    v.VIDA_ULT_POS = r.text(db::VIDA_ULT_POS).trimmed();
-    v.VIDA_SEQ_MOV = r.integer(db::VIDA_SEQ_MOV);
-    v.VIDA_TP_MOV_ULT = int(r.integer(db::VIDA_TP_MOV_ULT));
-    for (int i = 0; i < kComparados; ++i)
-        v.comparados[size_t(i)] = r.value(QLatin1String(kPares[i].vida));
-    return v;
+    return LeitorVidas(r).ler();
 }
 
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
@@ -156,9 +204,10 @@ std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint6
                                           "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"),
                            {code, fatura, refatura});
     std::vector<VidaFaturada> out;
+    const LeitorVidas leitor(r);
     bool ultimaPosicao = false;  // the entry of the current life is its latest position
     while (r.next()) {
-        VidaFaturada v = VidaFaturada::fromRow(r);
+        VidaFaturada v = leitor.ler();
         const bool mesmaVida = !out.empty() && out.back().VIDA_IDENT == v.VIDA_IDENT &&
                                out.back().VIDA_TIPO == v.VIDA_TIPO;
         const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
@@ -184,13 +233,19 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
             QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? ORDER BY MOV_IDENT, "
                            "MOV_TIPO"),
             {code});
+        const int iIdent = r.columnIndex(QLatin1String(db::MOV_IDENT));
+        const int iTipo = r.columnIndex(QLatin1String(db::MOV_TIPO));
+        const int iTpmov = r.columnIndex(QLatin1String(db::MOV_TPMOV));
+        std::array<int, kComparados> iComp{};
+        for (int i = 0; i < kComparados; ++i)
+            iComp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].movimento));
         while (r.next()) {
             Enviado e;
-            e.ident = r.integer(db::MOV_IDENT);
-            e.tipo = int(r.integer(db::MOV_TIPO));
-            e.tpmov = int(r.integer(db::MOV_TPMOV));
-            for (int i = 0; i < kComparados; ++i)
-                e.comparados[size_t(i)] = r.value(QLatin1String(kPares[i].movimento));
+            e.ident = inteiro(r.value(iIdent));
+            e.tipo = int(inteiro(r.value(iTipo)));
+            e.tpmov = int(inteiro(r.value(iTpmov)));
+            for (size_t i = 0; i < size_t(kComparados); ++i)
+                e.comparados[i] = r.value(iComp[i]);
             porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
             enviados.push_back(std::move(e));
         }

@@ -88,8 +88,8 @@ bool prepareFloor(Database& db, const QString& dir, QString& floorDb, QString& s
     db.exec(QStringLiteral("VACUUM INTO ?"), {floorDb});
     QProcess dump;
     dump.setStandardOutputFile(sqlFile + QStringLiteral(".rows"));
-    dump.start(QStringLiteral("sqlite3"),
-               {floorDb, QStringLiteral(".mode insert VIDAS"), QStringLiteral("SELECT * FROM VIDAS")});
+    dump.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral(".mode insert VIDAS"),
+                                           QStringLiteral("SELECT * FROM VIDAS")});
     if (!dump.waitForFinished(-1) || dump.exitCode() != 0)
         return false;
     QProcess empty;
@@ -123,7 +123,8 @@ int runReception(const QString& workDir) {
     s.CodSubgrupo = kCode;
     if (const auto p = Parametros::load(db, kCode))
         s.parametros = *p;
-    const QString file = QDir(workDir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
+    const QString file =
+        QDir(workDir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
 
     exchange::RECEPCAO rec(s);
     rec.modo = QLatin1Char(exchange::kModoAntigo);
@@ -138,8 +139,8 @@ int runReception(const QString& workDir) {
     const qint64 vidas = db.count(QStringLiteral("SELECT count(*) FROM VIDAS"));
     const qint64 movimento = db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO"));
     // The generator may give two lives one CPF: such a life is one movement row.
-    const qint64 distintas = db.count(QStringLiteral(
-        "SELECT count(*) FROM (SELECT DISTINCT VIDA_IDENT, VIDA_TIPO FROM VIDAS)"));
+    const qint64 distintas = db.count(
+        QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT VIDA_IDENT, VIDA_TIPO FROM VIDAS)"));
     if (vidas != kLives || movimento != distintas) {
         err << "reception: " << vidas << " vidas, " << movimento << " movimentos" << Qt::endl;
         return 1;
