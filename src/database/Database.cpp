@@ -105,6 +105,7 @@ bool Database::open(const QString& path) {
 
 void Database::close() {
     releaseStatements();
+    m_handle = nullptr;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -205,9 +206,12 @@ void Database::releaseStatements() {
 }
 
 void Database::exec(const QString& sql, const QVariantList& values) {
-    if (!isOpen())
-        throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
-    sqlite3* h = handleOf(m_name);
+    if (!m_handle) {
+        if (!isOpen())
+            throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
+        m_handle = handleOf(m_name);
+    }
+    sqlite3* h = m_handle;
     if (!h) {
         QSqlQuery q = prepare(sql, values);
         m_changes = q.numRowsAffected();

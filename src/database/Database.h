@@ -13,6 +13,7 @@
 
 class QSqlQueryModel;
 struct sqlite3_stmt;
+struct sqlite3;
 class QObject;
 
 namespace quorvel {
@@ -92,6 +93,7 @@ private:
     // Statements of exec() kept prepared and bound straight through SQLite:
     // a reception runs the same insert tens of thousands of times.
     QHash<QString, sqlite3_stmt*> m_statements;
+    sqlite3* m_handle = nullptr;  // of the open connection, taken on first use
     void releaseStatements();
 };
 

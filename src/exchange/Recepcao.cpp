@@ -98,11 +98,46 @@ void RECEPCAO::verificar(const QString& path) {
         throw Error::user(kRecebeSource, kOutroSubgrupo);
 }
 
+namespace {
+
+// A reception of tens of thousands of lives touches more pages than SQLite's
+// default cache holds; a larger cache for its length keeps them in memory.
+class CacheGrande {
+public:
+    explicit CacheGrande(Database& db) : m_db(db) {
+        try {
+            m_padrao = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong() == -2000;
+            if (m_padrao)
+                db.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        } catch (const Error&) {
+            m_padrao = false;
+        }
+    }
+    ~CacheGrande() {
+        if (!m_padrao)
+            return;
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        } catch (const Error&) {
+            // Only a cache size.
+        }
+    }
+    CacheGrande(const CacheGrande&) = delete;
+    CacheGrande& operator=(const CacheGrande&) = delete;
+
+private:
+    Database& m_db;
+    bool m_padrao = false;  // SQLite's default size was in force, and is put back
+};
+
+}  // namespace
+
 bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
     reiniciar();
     Database& db = m_s.Conexao;
     try {
         verificar(path);
+        const CacheGrande cache(db);
         Transaction tx(db);
         ATUALIZACAO at(m_s, m_estado, variantForMode(modo));
         despachar(path, cargaInicial, at);

@@ -186,6 +186,16 @@ private:
     };
     QVariant at(size_t i) const { return m_r.value(m_idx[i]); }
 
+public:
+    // The columns read, for the SELECT list.
+    static QString colunas() {
+        QStringList out;
+        for (const char* c : kColunas)
+            out << QLatin1String(c);
+        return out.join(QStringLiteral(", "));
+    }
+
+private:
     const ResultSet& m_r;
     std::array<int, kColunas.size()> m_idx{};
     std::array<int, kComparados> m_comp{};
@@ -199,9 +209,10 @@ VidaFaturada VidaFaturada::fromRow(const ResultSet& r) {
 
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura) {
-    ResultSet r = db.query(QStringLiteral("SELECT * FROM VIDAS WHERE VIDA_CODSBG = ? AND "
+    ResultSet r = db.query(QStringLiteral("SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND "
                                           "VIDA_FATURA = ? AND VIDA_REFAT = ? ORDER BY "
-                                          "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"),
+                                          "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV")
+                               .arg(LeitorVidas::colunas()),
                            {code, fatura, refatura});
     std::vector<VidaFaturada> out;
     const LeitorVidas leitor(r);
@@ -229,10 +240,14 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
     std::vector<Enviado> enviados;
     QHash<Chave, std::vector<size_t>> porVida;
     {
-        ResultSet r = s.Conexao.query(
-            QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? ORDER BY MOV_IDENT, "
-                           "MOV_TIPO"),
-            {code});
+        QStringList lidas{QLatin1String(db::MOV_IDENT), QLatin1String(db::MOV_TIPO),
+                          QLatin1String(db::MOV_TPMOV)};
+        for (const Par& p : kPares)
+            lidas << QLatin1String(p.movimento);
+        ResultSet r = s.Conexao.query(QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = "
+                                                     "? ORDER BY MOV_IDENT, MOV_TIPO")
+                                          .arg(lidas.join(QStringLiteral(", "))),
+                                      {code});
         const int iIdent = r.columnIndex(QLatin1String(db::MOV_IDENT));
         const int iTipo = r.columnIndex(QLatin1String(db::MOV_TIPO));
         const int iTpmov = r.columnIndex(QLatin1String(db::MOV_TPMOV));
