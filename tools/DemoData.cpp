@@ -107,3 +107,51 @@ void insertDemoSubgroups(Database& db) {
 }
 
 }  // namespace quorvel::demo
+
+namespace quorvel::demo {
+
+void insertDemoLives(Database& db, int count) {
+    static const char* const first[] = {"ANA",   "JOÃO",   "MARIA", "JOSÉ",  "ANTÔNIO",
+                                        "PAULA", "CARLOS", "LÚCIA", "PEDRO", "FERNANDA"};
+    static const char* const last[] = {"SILVA",   "SANTOS", "OLIVEIRA", "SOUZA", "LIMA",
+                                       "PEREIRA", "COSTA",  "D'AVILA",  "ROCHA", "ALMEIDA"};
+    Transaction tx(db);
+    const QString sql = QStringLiteral(
+        "INSERT INTO MOVIMENTO (MOV_CODSBG, MOV_IDENT, MOV_TIPO, MOV_NOME, MOV_DTNASC, MOV_SEXO, "
+        "MOV_ESTCIVIL, MOV_TPMOV, MOV_DTMOV, MOV_VALOR, MOV_CPF, MOV_PIS, MOV_MATRICULA, "
+        "MOV_DOCTO_NUM, MOV_DOCTO_EMISS, MOV_CERTIFIC, MOV_FLAG_PROPOSTA, MOV_IDTITCONJ, "
+        "MOV_CAPITAL_ANT, MOV_PREMIO_ANT, MOV_CERTIFIC_TIT) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    static const int kinds[] = {0, 0, 0, 1, 2, 7, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const qint64 ident = 10000000000LL + qint64(i) * 7919;
+        const int tipo = i % 10 == 9 ? 2 : 1;
+        const QString name = QString::fromUtf8(first[i % 10]) + QLatin1Char(' ') +
+                             QString::fromUtf8(last[(i / 10) % 10]) + QLatin1Char(' ') +
+                             QString::number(i);
+        db.exec(sql, {QStringLiteral("12345678901"),
+                      ident,
+                      tipo,
+                      name.left(30),
+                      QStringLiteral("1975-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                      tipo == 1 ? 1 : 2,
+                      2,
+                      kinds[i % 8],
+                      QStringLiteral("2026-11-01"),
+                      1500.0 + (i % 500) * 10.25,
+                      ident,
+                      0,
+                      0,
+                      QStringLiteral("4455%1 X").arg(i % 100000, 7, 10, QLatin1Char('0')),
+                      QStringLiteral("01/02/2000"),
+                      QString::number(100000 + i),
+                      QStringLiteral("S"),
+                      tipo == 2 ? ident : 0,
+                      0,
+                      0,
+                      0});
+    }
+    tx.commit();
+}
+
+}  // namespace quorvel::demo

@@ -1,8 +1,11 @@
 // Saves a PNG of every screen built so far, over a small demo database, so
 // that a person can look at them. Run through scripts/screenshots.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -11,6 +14,9 @@
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "movement/frmConsulta.h"
+#include "movement/frmManutencao.h"
+#include "movement/frmPrincipal.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/Sessao.h"
@@ -48,6 +54,7 @@ int main(int argc, char* argv[]) {
     db.open(s.paths.database());
     db::createSchema(db);
     demo::insertDemoSubgroups(db);
+    demo::insertDemoLives(db, 60);
     db.close();
 
     {
@@ -56,6 +63,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
+    registrarManutencao(frame);
     frame.resize(1280, 800);
     Startup startup(s, [] { return false; });
     frame.start(startup);
@@ -70,6 +78,34 @@ int main(int argc, char* argv[]) {
     list->setCurrentIndex(list->count() - 1);
     emit list->activated(list->count() - 1);
     save(frame, outDir, QStringLiteral("05-main-new-subgroup"));
+
+    // Maintenance, then the entry screen in its place, in each mode.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    frame.mestre()->button(MainMenu::Button::Manutencao)->trigger();
+    save(frame, outDir, QStringLiteral("10-manutencao"));
+    auto* manutencao = qobject_cast<frmManutencao*>(frame.rightScreen());
+    if (manutencao)
+        manutencao->ok()->click();
+    QApplication::processEvents();
+    if (auto* entry = qobject_cast<frmPrincipal*>(frame.rightScreen())) {
+        save(frame, outDir, QStringLiteral("11-principal"));
+        entry->botao(MovementEntry::Acao::Incluir)->trigger();
+        entry->identificacao()->setText(QStringLiteral("12345678909"));
+        save(frame, outDir, QStringLiteral("12-principal-inclusao"));
+        entry->desprezar()->click();
+        entry->botao(MovementEntry::Acao::Alterar)->trigger();
+        save(frame, outDir, QStringLiteral("13-principal-alteracao"));
+        entry->botao(MovementEntry::Acao::Excluir)->trigger();
+        entry->escolherDaConsulta(10000000000LL + 7919, 1);
+        save(frame, outDir, QStringLiteral("14-principal-exclusao"));
+        entry->desprezar()->click();
+        entry->acompanhar()->click();
+        save(frame, outDir, QStringLiteral("15-principal-acompanhamento"));
+        entry->acompanhar()->click();
+        entry->botao(MovementEntry::Acao::Consultar)->trigger();
+        save(frame, outDir, QStringLiteral("16-consulta"));
+    }
 
     {
         HelpWindow help(HelpWindow::helpDirBeside(programDir));

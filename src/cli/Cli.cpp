@@ -31,6 +31,8 @@ const std::vector<Command>& commands() {
         {"scramble", "scramble  (filtro: entrada padrão -> saída padrão)", &cmdScramble},
         {"unscramble", "unscramble  (filtro: entrada padrão -> saída padrão)", &cmdUnscramble},
         {"backup", "backup", &cmdBackup},
+        {"prevalidate", "prevalidate CODIGO [--all]", &cmdPrevalidate},
+        {"send-file", "send-file CODIGO", &cmdSendFile},
         {"receive-file", "receive-file CODIGO ARQUIVO [--initial-load | --transfer] [--send]",
          &cmdReceiveFile},
     };

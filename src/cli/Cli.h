@@ -42,6 +42,8 @@ int cmdInfo(Context& ctx, const QStringList& args);
 int cmdScramble(Context& ctx, const QStringList& args);
 int cmdUnscramble(Context& ctx, const QStringList& args);
 int cmdBackup(Context& ctx, const QStringList& args);
+int cmdPrevalidate(Context& ctx, const QStringList& args);
+int cmdSendFile(Context& ctx, const QStringList& args);
 int cmdReceiveFile(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

@@ -82,6 +82,27 @@ void BarraDeProgresso::Animar(const QString& pTipoDoAvi, const QString& pCaption
     });
 }
 
+void MostrarProgresso(const QString& avi, const QString& caption, const QString& label, int valor) {
+    ProcessarEventos();
+    BarraDeProgresso barra;
+    barra.BarraDeProgressoLigada(0);
+    barra.Animar(avi, caption, label, valor);
+}
+
+void FecharProgresso(const QString& avi) {
+    ProcessarEventos();
+    BarraDeProgresso barra;
+    barra.BarraDeProgressoLigada(0);
+    barra.Animar(avi, QString(), QString(), estado().maximoProgresso, false);
+}
+
+void EsconderProgresso() {
+    if (frmBarraDeProgresso* w = BarraDeProgresso::janela()) {
+        estado().janelaProgresso = nullptr;
+        w->fechar();
+    }
+}
+
 int ProximoValor() {
     EstadoBiblioteca& e = estado();
     e.contadorProgresso += 1;

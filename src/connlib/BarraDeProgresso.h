@@ -33,6 +33,14 @@ private:
     qint32 m_maximo = -1;
 };
 
+// One step display as every operation shows it: pending events run, the
+// clip starts afresh, then the display.
+void MostrarProgresso(const QString& avi, const QString& caption, const QString& label, int valor);
+// The closing display: CLIP, no caption or label, the bar full.
+void FecharProgresso(const QString& avi);
+// Hides and releases the window without a last display.
+void EsconderProgresso();
+
 // The next bar value: 6, 7, ... 100, then 95 ... 100 again.
 int ProximoValor();
 

@@ -43,6 +43,17 @@ void usarRelogio(const quorvel::Clock* clock) {
     g_estado.relogio = clock;
 }
 
+void usarPastaDeProgramas(const QString& pasta) {
+    g_estado.pastaProgramas = pasta;
+}
+
+QString PastaDeProgramas() {
+    QString pasta = g_estado.pastaProgramas.isEmpty() ? programFolder() : g_estado.pastaProgramas;
+    while (pasta.size() > 1 && pasta.endsWith(QLatin1Char('/')))
+        pasta.chop(1);
+    return pasta;
+}
+
 quorvel::UserInteraction& interacao() {
     if (g_estado.interacao)
         return *g_estado.interacao;

@@ -36,6 +36,9 @@ struct EstadoBiblioteca {
     // library's own Qt dialogs and the system clock.
     quorvel::UserInteraction* interacao = nullptr;
     const quorvel::Clock* relogio = nullptr;
+    // The folder of the installed program files (the programs, the library,
+    // the help); empty means the folder this library was loaded from.
+    QString pastaProgramas;
 };
 
 EstadoBiblioteca& estado();
@@ -48,6 +51,11 @@ void InicializarBiblioteca();
 // screens pass their own, the command line and the tests theirs).
 void usarInteracao(quorvel::UserInteraction* ui);
 void usarRelogio(const quorvel::Clock* clock);
+// Points the update check at another installation folder (the tests);
+// empty goes back to the library's own folder.
+void usarPastaDeProgramas(const QString& pasta);
+// The folder of the installed program files, without a final "/".
+QString PastaDeProgramas();
 
 quorvel::UserInteraction& interacao();
 const quorvel::Clock& relogio();

@@ -115,6 +115,17 @@ void GravarConfiguracao(const QString& nome, const QString& texto) {
         falhaDeGravacao(onde, arquivo);
 }
 
+void ExcluirConfiguracao(const QString& nome) {
+    const QString arquivo = ArquivoDeConfiguracao();
+    if (!QFileInfo::exists(arquivo))
+        return;
+    QSettings s(arquivo, QSettings::IniFormat);
+    s.remove(nome);
+    s.sync();
+    if (s.status() != QSettings::NoError || !QFile::setPermissions(arquivo, kSoDono))
+        falhaDeGravacao(QStringLiteral("Gravar Configuração"), arquivo);
+}
+
 QString ArquivoInicioAutomatico() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty())

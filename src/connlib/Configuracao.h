@@ -43,6 +43,8 @@ QString LerTelefoneSuporte();
 // The value NOME of the settings file; empty when absent.
 QString LerConfiguracao(const QString& nome);
 void GravarConfiguracao(const QString& nome, const QString& texto);
+// Removes the value NOME (it reads as its default again); checked as a write.
+void ExcluirConfiguracao(const QString& nome);
 
 // "Start at next logon": an XDG autostart entry that runs PROGRAMA.
 QString ArquivoInicioAutomatico();

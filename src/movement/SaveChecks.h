@@ -54,6 +54,12 @@ enum class CampoVida {
     Pis,
     DocumentoNumero,
     Valor,
+    // Fields of the entry screen the save checks never name.
+    IdentTitular,
+    DataMovimento,
+    Salvar,
+    ValorUnico,
+    Fator,
 };
 
 // One message of the checks, in the order it is shown.

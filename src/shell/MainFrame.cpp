@@ -104,7 +104,6 @@ void MainFrame::openScreen(MainMenu::Button b) {
         m_mestre->screenClosed();
         return;
     }
-    connect(screen, &QObject::destroyed, this, [this, screen] { screenGone(screen); });
     showRight(screen);
     m_mestre->setEnabled(false);
 }
@@ -154,7 +153,12 @@ void MainFrame::showRight(QWidget* screen) {
         disconnect(old, &QObject::destroyed, this, nullptr);
         old->deleteLater();
     }
+    const bool fresh = screen && screen != m_right;
     m_right = screen;
+    if (fresh) {
+        // A screen that takes another's place closes the same way.
+        connect(screen, &QObject::destroyed, this, [this, screen] { screenGone(screen); });
+    }
     if (screen) {
         screen->setParent(m_area);
         screen->setGeometry(twips(5600), 0, twips(6300), twips(7100));

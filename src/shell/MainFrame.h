@@ -19,6 +19,11 @@ class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
     MainFrame(Sessao& s, QString helpDir, QWidget* parent = nullptr);
+    // The screen at the right dies with the frame; it must not call back.
+    ~MainFrame() override {
+        if (m_right)
+            disconnect(m_right, nullptr, this, nullptr);
+    }
 
     // Runs start-up and shows its result. False when the program ends.
     bool start(Startup& startup);

@@ -5,6 +5,7 @@
 #include "common/QtInteraction.h"
 #include "connlib/Atualizar.h"
 #include "database/Database.h"
+#include "movement/frmManutencao.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/Regional.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
+    registrarManutencao(frame);
     ui.setParent(&frame);
     frame.showMaximized();
     Salva_Regional();

@@ -13,6 +13,8 @@ private slots:
     void scrambleAndUnscrambleKeepTheLineEnds();
     void scrambleRefusesAControlByteAndWritesNothing();
     void backupWritesQuorvelBkp();
+    void sendFileWritesIntoEnvAndPrintsThePath();
+    void prevalidateReportsAndFails();
 };
 
 namespace {
@@ -94,6 +96,57 @@ void TestCli::backupWritesQuorvelBkp() {
     QVERIFY(copy.open(inst.paths().backup()));
     QCOMPARE(copy.scalar(QStringLiteral("SELECT SBG_NOME FROM PARAMETRO")).toString(),
              QStringLiteral("ALFA"));
+}
+
+namespace {
+void movementRow(test::Installation& inst, qint64 cpf, int tpmov) {
+    test::insertRow(inst.db, QStringLiteral("MOVIMENTO"),
+                    {{QStringLiteral("MOV_CODSBG"), QStringLiteral("10000000001")},
+                     {QStringLiteral("MOV_IDENT"), cpf},
+                     {QStringLiteral("MOV_TIPO"), 1},
+                     {QStringLiteral("MOV_NOME"), QStringLiteral("ANA")},
+                     {QStringLiteral("MOV_DTNASC"), QStringLiteral("1980-01-01")},
+                     {QStringLiteral("MOV_SEXO"), 2},
+                     {QStringLiteral("MOV_ESTCIVIL"), 1},
+                     {QStringLiteral("MOV_TPMOV"), tpmov},
+                     {QStringLiteral("MOV_VALOR"), 5000.0},
+                     {QStringLiteral("MOV_CPF"), cpf},
+                     {QStringLiteral("MOV_DOCTO_EMISS"), QStringLiteral("00/00/0000")},
+                     {QStringLiteral("MOV_FLAG_PROPOSTA"), QStringLiteral("S")}});
+}
+}  // namespace
+
+void TestCli::sendFileWritesIntoEnvAndPrintsThePath() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("10000000001"), QStringLiteral("ALFA"));
+    movementRow(inst, qint64(11111111111), 1);
+    inst.db.close();
+    const Run r = cli({QStringLiteral("--home"), inst.root(), QStringLiteral("send-file"),
+                       QStringLiteral("10000000001")});
+    QCOMPARE(r.code, 0);
+    const QString path = r.out.trimmed();
+    QVERIFY2(path.startsWith(inst.session.paths.envDir() + QStringLiteral("/10000000001_")),
+             qPrintable(path));
+    QVERIFY(QFile::exists(path));
+
+    const Run none = cli({QStringLiteral("--home"), inst.root(), QStringLiteral("send-file"),
+                          QStringLiteral("20000000002")});
+    QCOMPARE(none.code, 1);
+}
+
+void TestCli::prevalidateReportsAndFails() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("10000000001"), QStringLiteral("ALFA"));
+    movementRow(inst, qint64(11111111111), 1);
+    movementRow(inst, qint64(12345678900), 1);  // wrong check digits
+    inst.db.close();
+    const QStringList args{QStringLiteral("--home"), inst.root(), QStringLiteral("prevalidate"),
+                           QStringLiteral("10000000001")};
+    const Run r = cli(args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Há movimentos com CPF inválido")), qPrintable(r.err));
+    const Run bad = cli(args + QStringList{QStringLiteral("--everything")});
+    QCOMPARE(bad.code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

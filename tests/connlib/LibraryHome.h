@@ -17,6 +17,8 @@ public:
         qputenv("QUORVEL_HOME", dir.filePath(QStringLiteral("root")).toUtf8());
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         QDir().mkpath(root());
+        QDir().mkpath(programs());
+        quorlink::usarPastaDeProgramas(programs());
         quorlink::usarInteracao(&ui);
         quorlink::usarRelogio(&clock);
         quorlink::estado().cargaInicial = false;
@@ -25,10 +27,13 @@ public:
     ~LibraryHome() {
         quorlink::usarInteracao(nullptr);
         quorlink::usarRelogio(nullptr);
+        quorlink::usarPastaDeProgramas(QString());
         quorlink::estado().cargaInicial = false;
     }
     QString root() const { return dir.filePath(QStringLiteral("root")); }
     QString file(const QString& name) const { return root() + QLatin1Char('/') + name; }
+    // The installed program files the update check compares with.
+    QString programs() const { return dir.filePath(QStringLiteral("prog")); }
 
     QTemporaryDir dir;
     RecordingInteraction ui;

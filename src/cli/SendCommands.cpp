@@ -1,0 +1,71 @@
+#include "cli/Cli.h"
+#include "common/Error.h"
+#include "exchange/Envio.h"
+#include "exchange/PreValidacao.h"
+#include "shell/Parametros.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+// Selects the subgroup CODE as the main screen does; false (with the reason
+// on standard error) when the code is malformed or not installed.
+bool selecionar(Context& ctx, const QString& code) {
+    if (!isValidSubgroupCode(code)) {
+        ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
+        return false;
+    }
+    const std::optional<Parametros> p = Parametros::load(ctx.db, code);
+    if (!p) {
+        ctx.err << "Subgrupo não instalado: " << code << Qt::endl;
+        return false;
+    }
+    ctx.session.CodSubgrupo = code;
+    ctx.session.parametros = *p;
+    ctx.session.TipoResp = p->SBG_TPRESP;
+    ctx.session.IdadeLimite = p->idadeLimite();
+    return true;
+}
+
+void relatar(Context& ctx, const Error& e) {
+    ctx.err << e.source() << ": " << e.description() << Qt::endl;
+}
+
+}  // namespace
+
+int cmdSendFile(Context& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return Usage;
+    if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
+        return Failed;
+    try {
+        ENVIO envio(ctx.session);
+        envio.GerarTxt();
+        ctx.out << envio.CaminhoArquivo() << Qt::endl;
+        return Ok;
+    } catch (const Error& e) {
+        relatar(ctx, e);
+        return Failed;
+    }
+}
+
+int cmdPrevalidate(Context& ctx, const QStringList& args) {
+    const bool all = args.size() == 2 && args.at(1) == QStringLiteral("--all");
+    if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && !all))
+        return Usage;
+    if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
+        return Failed;
+    try {
+        // --all: as the connection screen's option, the whole base after a
+        // movement that passed.
+        bool ok = PRE_VALIDACAO(ctx.session, kModoMovimento);
+        if (ok && all)
+            ok = PRE_VALIDACAO(ctx.session, kModoBase);
+        return ok ? Ok : Failed;
+    } catch (const Error& e) {
+        relatar(ctx, e);
+        return Failed;
+    }
+}
+
+}  // namespace quorvel::cli

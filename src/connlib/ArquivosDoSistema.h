@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace quorlink {
+
+// The program files that updates keep current, shared by the update check
+// and the updater. An update file on the server is named after NOME
+// ("Quorvel_200510141530.upd"); the installed file is INSTALADO, relative
+// to the program folder; a downloaded update waits in UPD/ as LOCAL.
+struct ArquivoDoSistema {
+    QString nome;
+    QString instalado;
+    QString local;
+    bool executavel;
+    bool atualizador;
+};
+
+const std::vector<ArquivoDoSistema>& ArquivosDoSistema();
+
+// The entry for NOME (any letter case) or for its name in UPD/; null when
+// the system has no such program file.
+const ArquivoDoSistema* ArquivoPorNome(const QString& nome);
+const ArquivoDoSistema* ArquivoPorNomeLocal(const QString& local);
+
+}  // namespace quorlink

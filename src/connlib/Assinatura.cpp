@@ -1,0 +1,98 @@
+#include "connlib/Assinatura.h"
+
+#include <sodium.h>
+
+#include <QFile>
+
+#include "common/Error.h"
+
+namespace quorlink {
+
+namespace {
+
+const QByteArray kPrefixo = QByteArrayLiteral("QUORVEL-UPD-1\n");
+
+void iniciarSodium() {
+    if (sodium_init() < 0)
+        throw quorvel::Error::user(QStringLiteral("Assinatura"),
+                                   QStringLiteral("Biblioteca de criptografia indisponível"));
+}
+
+QByteArray deBase64(const QByteArray& texto, qsizetype tamanho) {
+    const auto r = QByteArray::fromBase64Encoding(texto.simplified().replace(' ', QByteArray()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!r || r.decoded.size() != tamanho)
+        return QByteArray();
+    return r.decoded;
+}
+
+// Feeds prefix, name and file into the signing state.
+bool alimentar(crypto_sign_state& estado, const QString& arquivo, const QString& nome) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    crypto_sign_init(&estado);
+    const QByteArray cabecalho = kPrefixo + nome.toUtf8() + '\n';
+    crypto_sign_update(&estado, reinterpret_cast<const unsigned char*>(cabecalho.constData()),
+                       cabecalho.size());
+    QByteArray bloco(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 lidos = f.read(bloco.data(), bloco.size());
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            return true;
+        crypto_sign_update(&estado, reinterpret_cast<const unsigned char*>(bloco.constData()),
+                           static_cast<unsigned long long>(lidos));
+    }
+}
+
+}  // namespace
+
+ParDeChaves GerarParDeChaves() {
+    iniciarSodium();
+    QByteArray pk(crypto_sign_PUBLICKEYBYTES, Qt::Uninitialized);
+    QByteArray sk(crypto_sign_SECRETKEYBYTES, Qt::Uninitialized);
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(pk.data()),
+                        reinterpret_cast<unsigned char*>(sk.data()));
+    ParDeChaves par{pk.toBase64(), sk.toBase64()};
+    sodium_memzero(sk.data(), size_t(sk.size()));
+    return par;
+}
+
+QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
+                          const QByteArray& chaveSecreta) {
+    iniciarSodium();
+    QByteArray sk = deBase64(chaveSecreta, crypto_sign_SECRETKEYBYTES);
+    if (sk.isEmpty())
+        throw quorvel::Error::user(QStringLiteral("Assinatura"),
+                                   QStringLiteral("Chave secreta inválida"));
+    crypto_sign_state estado;
+    if (!alimentar(estado, arquivo, nomeNoServidor)) {
+        sodium_memzero(sk.data(), size_t(sk.size()));
+        throw quorvel::Error::user(
+            QStringLiteral("Assinatura"),
+            QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
+    }
+    QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
+    crypto_sign_final_create(&estado, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(sk.constData()));
+    sodium_memzero(sk.data(), size_t(sk.size()));
+    return sig.toBase64();
+}
+
+bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
+                      const QByteArray& assinatura, const QByteArray& chavePublica) {
+    iniciarSodium();
+    const QByteArray pk = deBase64(chavePublica, crypto_sign_PUBLICKEYBYTES);
+    QByteArray sig = deBase64(assinatura, crypto_sign_BYTES);
+    if (pk.isEmpty() || sig.isEmpty())
+        return false;
+    crypto_sign_state estado;
+    if (!alimentar(estado, arquivo, nomeNoServidor))
+        return false;
+    return crypto_sign_final_verify(&estado, reinterpret_cast<unsigned char*>(sig.data()),
+                                    reinterpret_cast<const unsigned char*>(pk.constData())) == 0;
+}
+
+}  // namespace quorlink

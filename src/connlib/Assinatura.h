@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorlink {
+
+// Detached Ed25519 signatures of update files (libsodium's multi-part
+// Ed25519ph). What is signed is the fixed prefix, the file's name on the
+// server, a line feed and the file's bytes, so that a signed file cannot be
+// published again under another program's name or a newer version.
+// Keys and signatures travel as base64 text: the public key in the
+// settings, the signature in a ".sig" file beside the update file.
+
+struct ParDeChaves {
+    QByteArray publica;  // base64 of 32 bytes
+    QByteArray secreta;  // base64 of 64 bytes
+};
+
+ParDeChaves GerarParDeChaves();
+
+// The base64 signature of the file ARQUIVO published as NOMENOSERVIDOR.
+// Raises an Error when the key or the file cannot be used.
+QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
+                          const QByteArray& chaveSecreta);
+
+// True only when ASSINATURA (base64 text, spaces and line ends ignored) is
+// a valid signature of ARQUIVO under NOMENOSERVIDOR by CHAVEPUBLICA. A
+// malformed key or signature, or an unreadable file, is false.
+bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
+                      const QByteArray& assinatura, const QByteArray& chavePublica);
+
+}  // namespace quorlink
