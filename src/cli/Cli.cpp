@@ -33,6 +33,8 @@ const std::vector<Command>& commands() {
         {"backup", "backup", &cmdBackup},
         {"prevalidate", "prevalidate CODIGO [--all]", &cmdPrevalidate},
         {"send-file", "send-file CODIGO", &cmdSendFile},
+        {"receive-file", "receive-file CODIGO ARQUIVO [--initial-load | --transfer] [--send]",
+         &cmdReceiveFile},
         {"send", "send CODIGO", &cmdSend},
         {"receive", "receive CODIGO", &cmdReceive},
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad},

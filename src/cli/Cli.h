@@ -44,6 +44,7 @@ int cmdUnscramble(Context& ctx, const QStringList& args);
 int cmdBackup(Context& ctx, const QStringList& args);
 int cmdPrevalidate(Context& ctx, const QStringList& args);
 int cmdSendFile(Context& ctx, const QStringList& args);
+int cmdReceiveFile(Context& ctx, const QStringList& args);
 int cmdSend(Context& ctx, const QStringList& args);
 int cmdReceive(Context& ctx, const QStringList& args);
 int cmdInitialLoad(Context& ctx, const QStringList& args);

@@ -1,5 +1,8 @@
 #include "common/Dates.h"
 
+#include <initializer_list>
+#include <optional>
+
 namespace quorvel::dates {
 
 namespace {
@@ -7,13 +10,66 @@ const QString kIso = QStringLiteral("yyyy-MM-dd");
 const QString kIsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kScreen = QStringLiteral("dd/MM/yyyy");
 const QString kFile = QStringLiteral("ddMMyyyy");
+
+// Reception and reports convert dates by the hundred thousand: the common
+// all-digit forms are read and written here, anything else by QDate.
+int digits(const QString& t, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// Y at YEARAT, M at MONTHAT, D at DAYAT, the separator SEP at SEPS; nothing
+// when TEXT is not exactly in that form.
+std::optional<QDate> quick(const QString& t, qsizetype size, qsizetype yearAt, qsizetype monthAt,
+                           qsizetype dayAt, QChar sep, std::initializer_list<qsizetype> seps) {
+    if (t.size() != size)
+        return std::nullopt;
+    for (qsizetype p : seps) {
+        if (t.at(p) != sep)
+            return std::nullopt;
+    }
+    const int y = digits(t, yearAt, 4);
+    const int m = digits(t, monthAt, 2);
+    const int d = digits(t, dayAt, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return std::nullopt;
+    return QDate(y, m, d);  // invalid for an impossible date, as QDate::fromString gives
+}
+
+void put(char16_t* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
 }  // namespace
 
 QString toIso(const QDate& d) {
-    return d.isValid() ? d.toString(kIso) : QString();
+    if (!d.isValid())
+        return QString();
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(kIso);
+    QString s(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    put(out, d.year(), 4);
+    out[4] = u'-';
+    put(out + 5, d.month(), 2);
+    out[7] = u'-';
+    put(out + 8, d.day(), 2);
+    return s;
 }
 QDate fromIso(const QString& text) {
-    return QDate::fromString(text.trimmed(), kIso);
+    const QString t = text.trimmed();
+    if (const auto d = quick(t, 10, 0, 5, 8, QLatin1Char('-'), {4, 7}))
+        return *d;
+    return QDate::fromString(t, kIso);
 }
 
 QString toIsoDateTime(const QDateTime& dt) {
@@ -24,10 +80,24 @@ QDateTime fromIsoDateTime(const QString& text) {
 }
 
 QString toScreen(const QDate& d) {
-    return d.isValid() ? d.toString(kScreen) : QString();
+    if (!d.isValid())
+        return QString();
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(kScreen);
+    QString s(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    put(out, d.day(), 2);
+    out[2] = u'/';
+    put(out + 3, d.month(), 2);
+    out[5] = u'/';
+    put(out + 6, d.year(), 4);
+    return s;
 }
 QDate fromScreen(const QString& text) {
-    return QDate::fromString(text.trimmed(), kScreen);
+    const QString t = text.trimmed();
+    if (const auto d = quick(t, 10, 6, 3, 0, QLatin1Char('/'), {2, 5}))
+        return *d;
+    return QDate::fromString(t, kScreen);
 }
 
 QString toFile(const QDate& d) {

@@ -1,5 +1,7 @@
 #include "database/Database.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -15,6 +17,8 @@ namespace {
 const QString kSource = QStringLiteral("Banco de Dados");
 constexpr int kSqliteConstraintUnique = 2067;
 constexpr int kSqliteConstraintPrimaryKey = 1555;
+// How many prepared statements exec() keeps.
+constexpr qsizetype kStatementsKept = 64;
 }  // namespace
 
 int ResultSet::indexOf(const QString& column) const {
@@ -100,6 +104,8 @@ bool Database::open(const QString& path) {
 }
 
 void Database::close() {
+    releaseStatements();
+    m_handle = nullptr;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -139,9 +145,110 @@ QSqlQuery Database::prepare(const QString& sql, const QVariantList& values, bool
     return q;
 }
 
+namespace {
+
+sqlite3* handleOf(const QString& connection) {
+    const QVariant v = QSqlDatabase::database(connection, false).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+Error sqliteError(sqlite3* h) {
+    Error e(kUserError, kSource, QString::fromUtf8(sqlite3_errmsg(h)));
+    e.setNativeCode(sqlite3_extended_errcode(h));
+    return e;
+}
+
+// Binds as the Qt SQLite driver does, so that what is stored is the same.
+int bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            return sqlite3_bind_int64(st, i, v.toLongLong());
+        case QMetaType::ULongLong:
+            return sqlite3_bind_int64(st, i, qint64(v.toULongLong()));
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(st, i, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDate:
+            return sqlite3_bind_text16(st, i, v.toDate().toString(Qt::ISODate).utf16(), -1,
+                                       SQLITE_TRANSIENT);
+        case QMetaType::QDateTime:
+            return sqlite3_bind_text16(st, i, v.toDateTime().toString(Qt::ISODateWithMs).utf16(),
+                                       -1, SQLITE_TRANSIENT);
+        default: {
+            const QString t = v.toString();
+            return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+}  // namespace
+
+void Database::releaseStatements() {
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
 void Database::exec(const QString& sql, const QVariantList& values) {
-    QSqlQuery q = prepare(sql, values);
-    m_changes = q.numRowsAffected();
+    if (!m_handle) {
+        if (!isOpen())
+            throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
+        m_handle = handleOf(m_name);
+    }
+    sqlite3* h = m_handle;
+    if (!h) {
+        QSqlQuery q = prepare(sql, values);
+        m_changes = q.numRowsAffected();
+        return;
+    }
+    sqlite3_stmt* st = m_statements.value(sql, nullptr);
+    if (!st) {
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw sqliteError(h);
+        }
+        if (!st)
+            return;  // nothing but a comment
+        if (m_statements.size() >= kStatementsKept)
+            releaseStatements();
+        m_statements.insert(sql, st);
+    }
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < values.size(); ++i) {
+        if (bind(st, i + 1, values.at(i)) != SQLITE_OK) {
+            const Error e = sqliteError(h);
+            sqlite3_reset(st);
+            throw e;
+        }
+    }
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        const Error e = sqliteError(h);
+        sqlite3_reset(st);
+        m_changes = 0;
+        throw e;
+    }
+    m_changes = sqlite3_changes(h);
+    // Reset at once, so that no kept statement holds the database busy.
+    sqlite3_reset(st);
 }
 
 ResultSet Database::query(const QString& sql, const QVariantList& values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -11,6 +12,8 @@
 #include "common/Money.h"
 
 class QSqlQueryModel;
+struct sqlite3_stmt;
+struct sqlite3;
 class QObject;
 
 namespace quorvel {
@@ -30,6 +33,9 @@ public:
     Money money(const QString& column) const;  // rounded to the cent
     QDate date(const QString& column) const;   // null date when empty
     QSqlRecord record() const { return m_query.record(); }
+    // Positional access for loops over many rows: look the column up once.
+    int columnIndex(const QString& column) const { return indexOf(column); }
+    QVariant value(int index) const { return m_query.value(index); }
 
 private:
     friend class Database;
@@ -84,6 +90,11 @@ private:
     QString m_lastError;
     int m_depth = 0;
     int m_changes = 0;
+    // Statements of exec() kept prepared and bound straight through SQLite:
+    // a reception runs the same insert tens of thousands of times.
+    QHash<QString, sqlite3_stmt*> m_statements;
+    sqlite3* m_handle = nullptr;  // of the open connection, taken on first use
+    void releaseStatements();
 };
 
 // One transaction; nested scopes become savepoints. Rolls back unless

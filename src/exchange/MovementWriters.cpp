@@ -42,17 +42,19 @@ QString mensagemDuplicidade(const MovimentoValores& v) {
 bool TABELA_MOVIM_INCL(Database& db, UserInteraction& ui, const DestinoMovimento& destino,
                        const MovimentoValores& v) {
     const QString code = targetCode(destino);
-    QStringList names{QLatin1String(db::MOV_CODSBG)};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList values{code};
-    for (const QString& c : MovimentoValores::colunas()) {
-        names << c;
-        marks << QStringLiteral("?");
-        values << v.valor(c.toLatin1().constData());
-    }
-    const QString sql =
-        QStringLiteral("INSERT INTO MOVIMENTO (%1) VALUES (%2)")
+    // The same statement for every row: built once.
+    static const QString sql = [] {
+        QStringList names{QLatin1String(db::MOV_CODSBG)};
+        QStringList marks{QStringLiteral("?")};
+        for (const QString& c : MovimentoValores::colunas()) {
+            names << c;
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO MOVIMENTO (%1) VALUES (%2)")
             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }();
+    QVariantList values{code};
+    values << v.valores();
     try {
         db.exec(sql, values);
     } catch (const Error& e) {

@@ -106,6 +106,14 @@ QVariant MovimentoValores::valor(const char* coluna) const {
     return column(coluna).bind(*this);
 }
 
+QVariantList MovimentoValores::valores() const {
+    QVariantList out;
+    out.reserve(qsizetype(columns().size()));
+    for (const Column& c : columns())
+        out << c.bind(*this);
+    return out;
+}
+
 MovimentoValores MovimentoValores::fromRow(const ResultSet& r) {
     V v;
     for (const Column& c : columns())

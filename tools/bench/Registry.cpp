@@ -6,6 +6,7 @@ int factorBench(const QString& workDir);
 int consultaBench(const QString& workDir);
 int runPrevalidate(const QString& workDir);
 int runSendFile(const QString& workDir);
+int runReception(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -13,6 +14,7 @@ const std::vector<Benchmark>& all() {
         {"consulta", "contagens e buscas da consulta sobre 50.000 vidas", consultaBench},
         {"prevalidate", "pre-validation of 50,000 movement rows", &runPrevalidate},
         {"sendfile", "send file of 50,000 movement rows", &runSendFile},
+        {"reception", "invoice of 50,000 lives over a 50,000-row movement", &runReception},
     };
     return list;
 }

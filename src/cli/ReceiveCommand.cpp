@@ -1,0 +1,103 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "cli/Cli.h"
+#include "common/Error.h"
+#include "exchange/Recepcao.h"
+#include "shell/SharedOps.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+bool mesmoArquivo(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// Processes one file in REC/ and deletes it when it went through; a file
+// that failed stays for the next reception of the subgroup.
+bool receber(Context& ctx, exchange::RECEPCAO& rec, const QString& path, bool carga) {
+    try {
+        const bool ok = rec.Recebe(path, carga);
+        Libera_Objetos();
+        if (ok && !QFile::remove(path))
+            ctx.err << "Arquivo processado não pôde ser removido: " << path << Qt::endl;
+        return ok;
+    } catch (const Error& e) {
+        Libera_Objetos();
+        ctx.err << e.source() << ": " << e.description() << Qt::endl;
+        ctx.err << "O arquivo fica em " << path << " para a próxima recepção." << Qt::endl;
+        return false;
+    }
+}
+
+}  // namespace
+
+int cmdReceiveFile(Context& ctx, const QStringList& args) {
+    QStringList rest = args;
+    const bool carga = rest.removeAll(QStringLiteral("--initial-load")) > 0;
+    const bool transferencia = rest.removeAll(QStringLiteral("--transfer")) > 0;
+    const bool enviar = rest.removeAll(QStringLiteral("--send")) > 0;
+    if (rest.size() != 2 || (carga && transferencia))
+        return Usage;
+    const QString code = rest.at(0);
+    const QString source = rest.at(1);
+    if (!isValidSubgroupCode(code)) {
+        ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
+        return Usage;
+    }
+    if (!QFileInfo(source).isFile()) {
+        ctx.err << "Arquivo recebido não encontrado" << Qt::endl;
+        return Failed;
+    }
+    if (!ctx.openInstallation())
+        return Failed;
+
+    Sessao& s = ctx.session;
+    s.CodSubgrupo = code;
+    const std::optional<Parametros> p = Parametros::load(s.Conexao, code);
+    if (p)
+        s.parametros = *p;
+    exchange::RECEPCAO rec(s);
+    rec.enviar = enviar;
+    if (carga)
+        rec.modo = QLatin1Char(exchange::kModoAntigo);
+    else if (transferencia)
+        rec.modo = QLatin1Char(exchange::kModoTransferencia);
+    else
+        rec.modo = p && p->SBG_MIGR_NTV == QLatin1String("S") ? QLatin1Char(exchange::kModoNovo)
+                                                              : QLatin1Char(exchange::kModoAntigo);
+
+    const QChar kind = carga           ? QLatin1Char('C')
+                       : transferencia ? QLatin1Char('P')
+                                       : QLatin1Char('M');
+    const QString recDir = s.paths.recDir();
+    if (!Cria_Pasta(recDir)) {
+        ctx.err << "Pasta não pôde ser criada: " << recDir << Qt::endl;
+        return Failed;
+    }
+    // A file an earlier reception could not process goes first: the
+    // insurer's copy of it is gone.
+    const QString pendente = exchange::recebidoPendente(s.paths, kind, code);
+    if (!pendente.isEmpty() && !mesmoArquivo(pendente, source)) {
+        ctx.err << "Processando antes o arquivo pendente " << pendente << Qt::endl;
+        if (!receber(ctx, rec, pendente, carga))
+            return Failed;
+    }
+    const QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
+    if (!mesmoArquivo(source, alvo)) {
+        QFile::remove(alvo);
+        if (!QFile::copy(source, alvo)) {
+            ctx.err << "Arquivo não pôde ser copiado para " << alvo << Qt::endl;
+            return Failed;
+        }
+    }
+    if (!receber(ctx, rec, alvo, carga))
+        return Failed;
+    ctx.out << (carga ? "Atualização Efetuada com Sucesso" : "Arquivo recebido processado")
+            << Qt::endl;
+    return Ok;
+}
+
+}  // namespace quorvel::cli

@@ -1,0 +1,346 @@
+#include "exchange/Recepcao.h"
+
+#include <QFileInfo>
+
+#include "database/Database.h"
+#include "exchange/ATUALIZACAO.h"
+#include "exchange/ArquivoTXT.h"
+#include "exchange/LifeLineMovement.h"
+#include "exchange/MovementWriters.h"
+#include "exchange/ReceptionCheck.h"
+#include "exchange/Reconciliation.h"
+#include "shell/Sessao.h"
+
+namespace quorvel::exchange {
+
+namespace {
+
+const QString kArquivoAusente = QStringLiteral("Arquivo recebido não encontrado");
+const QString kIntegridade = QStringLiteral("Erro de Integridade no Arquivo Recebido");
+const QString kOutroSubgrupo =
+    QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado");
+const QString kValidando = QStringLiteral("Aguarde. Validando Arquivo Recebido.");
+const QString kProcessando = QStringLiteral("Aguarde. Processando Arquivo Recebido.");
+
+// Lines between two chances for the screen to breathe.
+constexpr int kPasso = 500;
+
+// Columns of a received line, counted from 1.
+QString colunas(const QString& line, int first, int width) {
+    return line.mid(first - 1, width);
+}
+
+int progresso(qint64 lidos) {
+    return int(qMin<qint64>(lidos, std::numeric_limits<int>::max()));
+}
+
+bool numericoNaoZero(const QString& code) {
+    bool ok = false;
+    const qint64 n = code.trimmed().toLongLong(&ok);
+    return ok && n != 0;
+}
+
+}  // namespace
+
+QString recebidoPendente(const Paths& paths, QChar kind, const QString& code) {
+    return localizarRecebido(paths, kind, code);
+}
+
+RECEPCAO::RECEPCAO(Sessao& sessao) : m_s(sessao), m_liberacao([this] { Libera(); }) {
+    reiniciar();
+}
+
+RECEPCAO::~RECEPCAO() = default;
+
+void RECEPCAO::Libera() {
+    m_col.Clear();
+    m_chaveBoleto.clear();
+}
+
+// Nothing of an earlier reception may leak into this one.
+void RECEPCAO::reiniciar() {
+    Libera();
+    m_estado = EstadoRecepcao{};
+    m_estado.modo = modo;
+    novoCodigo = QStringLiteral("0");
+    codigosTransferencia.fill(QStringLiteral("0"));
+    grupoPrincipal.clear();
+    novoEstipulante.clear();
+    m_vidasRecebidas = 0;
+}
+
+int RECEPCAO::tipoLog() const {
+    return enviar ? kLogEnvio : kLogRecepcao;
+}
+
+void RECEPCAO::gravaControle(int status, const QString& texto) {
+    Grava_Controle(m_s, tipoLog(), status, texto);
+}
+
+void RECEPCAO::verificar(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw Error::user(kRecebeSource, kArquivoAusente);
+    const qint64 size = QFileInfo(path).size();
+    m_s.ui.progressStart(QString(), kValidando, progresso(size));
+    qint64 ultimo = 0;
+    const ConteudoRecebido c = examinarRecebido(path, [&](qint64 lidos) {
+        if (lidos - ultimo >= 256 * 1024) {
+            ultimo = lidos;
+            m_s.ui.progressSet(progresso(lidos));
+            m_s.ui.keepAlive();
+        }
+    });
+    m_s.ui.progressEnd();
+    if (!arquivoCompleto(c, modo))
+        throw Error::user(kRecebeSource, kIntegridade);
+    // A transfer file acts on the subgroup it names: only the selected one.
+    if (modo == QLatin1Char(kModoTransferencia) && c.codigo != m_s.CodSubgrupo)
+        throw Error::user(kRecebeSource, kOutroSubgrupo);
+}
+
+namespace {
+
+// A reception of tens of thousands of lives touches more pages than SQLite's
+// default cache holds; a larger cache for its length keeps them in memory.
+class CacheGrande {
+public:
+    explicit CacheGrande(Database& db) : m_db(db) {
+        try {
+            m_padrao = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong() == -2000;
+            if (m_padrao)
+                db.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        } catch (const Error&) {
+            m_padrao = false;
+        }
+    }
+    ~CacheGrande() {
+        if (!m_padrao)
+            return;
+        try {
+            m_db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
+        } catch (const Error&) {
+            // Only a cache size.
+        }
+    }
+    CacheGrande(const CacheGrande&) = delete;
+    CacheGrande& operator=(const CacheGrande&) = delete;
+
+private:
+    Database& m_db;
+    bool m_padrao = false;  // SQLite's default size was in force, and is put back
+};
+
+}  // namespace
+
+bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
+    reiniciar();
+    Database& db = m_s.Conexao;
+    try {
+        verificar(path);
+        const CacheGrande cache(db);
+        Transaction tx(db);
+        ATUALIZACAO at(m_s, m_estado, variantForMode(modo));
+        despachar(path, cargaInicial, at);
+        if (cargaInicial) {
+            m_s.Sequencia.reset();
+            gravaControle(kLogOk, QStringLiteral("OK"));
+        } else if (modo == QLatin1Char(kModoTransferencia)) {
+            if (grupoPrincipal != QLatin1String("N")) {
+                BLOQUEIA_DEMAIS_GRUPOS();
+                transferirMovimento(m_s.CodSubgrupo);
+            }
+        } else {
+            concluirFatura();
+        }
+        db.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_BLOQ = 0 WHERE SBG_CODSBG = ?"),
+                {m_s.CodSubgrupo});
+        tx.commit();
+    } catch (const Error& e) {
+        // The transaction is gone by now: the database is as it was before.
+        m_s.ui.progressEnd();
+        Libera();
+        try {
+            m_s.Sequencia.reset();
+            gravaControle(kLogNaoOk, e.description());
+        } catch (const Error&) {
+            // The reason is raised below either way.
+        }
+        throw Error(e.number(), kRecebeSource, e.description());
+    }
+
+    if (modo == QLatin1Char(kModoTransferencia) && grupoPrincipal == QLatin1String("N")) {
+        QString texto = QStringLiteral("Conforme acordado, o subgrupo ") + m_s.CodSubgrupo +
+                        QStringLiteral(
+                            ", estipulado pelo Trevalinos S/A  \r\n"
+                            "foi transferido para uma nova apólice e estará disponível apenas "
+                            "para consulta. \r\n"
+                            "Receber parametros da nova apólice através do subgrupo ") +
+                        novoCodigo + QStringLiteral("\r\n");
+        texto +=
+            enviar
+                ? QStringLiteral(
+                      "clicando no botão Conexão e utilizando a opção Enviar "
+                      "Movimentação!\r\n"
+                      "As movimentações deste subgrupo serão transferidas para envio na "
+                      "nova \r\napólice.")
+                : QStringLiteral("clicando no botão Conexão e utilizando a opção Receber Fatura !");
+        m_s.ui.message(texto, Icon::Warning, kTitle);
+    }
+    return true;
+}
+
+void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at) {
+    const Variant variant = variantForMode(modo);
+    const bool transferencia = modo == QLatin1Char(kModoTransferencia);
+    const QDate today = m_s.clock.today();
+    RecordAssembler montador(m_col, variant, today);
+
+    ArquivoTXT arquivo;
+    arquivo.AbrirArquivo(path, ArquivoTXT::Leitura, false);
+    m_s.ui.progressStart(QString(), kProcessando, progresso(arquivo.Tamanho()));
+    qint64 lidos = 0;
+    int linhas = 0;
+    while (!arquivo.FimDoArquivo()) {
+        const QByteArray raw = arquivo.LerLinha();
+        lidos += raw.size() + 2;
+        if (++linhas % kPasso == 0) {
+            m_s.ui.progressSet(progresso(lidos));
+            m_s.ui.keepAlive();
+        }
+        const QString line = decodeReceivedLine(raw, unscramble);
+        KeyPrefix prefix = cutKeyPrefix(line);
+
+        if (transferencia) {
+            if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
+                prefix.CODSBG = novoCodigo.left(10);
+                prefix.DIGSBG = novoCodigo.mid(10, 1);
+            } else if (colunas(line, 256, 1) == QLatin1String("S")) {
+                grupoPrincipal = QStringLiteral("S");
+                novoEstipulante = colunas(line, 42, 30).trimmed();
+                novoCodigo = colunas(line, 257, 11).trimmed();
+                BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
+                prefix.CODSBG = colunas(line, 257, 10).trimmed();
+                prefix.DIGSBG = colunas(line, 267, 1).trimmed();
+            } else {
+                grupoPrincipal = QStringLiteral("N");
+                novoCodigo = colunas(line, 257, 11).trimmed();
+                BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
+                novoCodigo = colunas(line, 268, 11).trimmed();
+                prefix.TIPO_REGISTRO = QStringLiteral("99");  // nothing more to do with it
+            }
+        }
+
+        const RecordAssembler::Result r = montador.feed(line, prefix);
+        switch (r.what) {
+            case RecordAssembler::Completed::Master0: {
+                at.MESTRE_0(*m_col.chaves.Item(r.key));
+                const CPY_Mestre& m = montador.mestreAtual();
+                novoCodigo = m.value(QStringLiteral("CODSBG_TREV"));
+                for (int i = 1; i <= 2; ++i)
+                    codigosTransferencia[size_t(i - 1)] =
+                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                break;
+            }
+            case RecordAssembler::Completed::Master1: {
+                const CPY_Mestre& m = montador.mestreAtual();
+                for (int i = 3; i <= 5; ++i)
+                    codigosTransferencia[size_t(i - 1)] =
+                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                break;
+            }
+            case RecordAssembler::Completed::Master: {
+                const CPY_Mestre m = *m_col.mestres.Item(r.key);
+                at.ATUALIZA_PARAMETRO(m);
+                for (int i = 6; i <= 15; ++i)
+                    codigosTransferencia[size_t(i - 1)] =
+                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                break;
+            }
+            case RecordAssembler::Completed::Layout:
+                GRAVA_COL_LAYOUT(at, r.key);
+                break;
+            case RecordAssembler::Completed::Life: {
+                const CPY_Vida vida = *m_col.vidas.Item(r.key);
+                if (transferencia || cargaInicial) {
+                    const DestinoMovimento destino{m_s.CodSubgrupo, modo, novoCodigo};
+                    TABELA_MOVIM_INCL(m_s.Conexao, m_s.ui, destino,
+                                      movimentoDaLinha(vida, variant, m_s.parametros, today));
+                } else {
+                    at.ATUALIZA_VIDAS(vida);
+                }
+                ++m_vidasRecebidas;
+                // Written: no need to hold tens of thousands of lives in
+                // memory.
+                m_col.vidas.Remove(r.key);
+                break;
+            }
+            case RecordAssembler::Completed::Slip:
+                m_chaveBoleto = montador.chaveBoleto();
+                break;
+            case RecordAssembler::Completed::SlipNtv:
+                m_chaveBoleto = r.key;
+                at.ATUALIZA_BOLETO_NTV(*m_col.boletosNtv.Item(r.key));
+                break;
+            case RecordAssembler::Completed::Totals: {
+                std::optional<CPY_Boleto> boleto;
+                if (!m_chaveBoleto.isEmpty())
+                    boleto = m_col.boletos.Item(m_chaveBoleto);
+                at.ATUALIZA_FATURA(*m_col.totais.Item(r.key), boleto);
+                break;
+            }
+            case RecordAssembler::Completed::Nothing:
+                break;
+        }
+    }
+    arquivo.FecharArquivo();
+    m_s.ui.progressEnd();
+}
+
+void RECEPCAO::GRAVA_COL_LAYOUT(ATUALIZACAO& at, const QString& key) {
+    // The assembler has completed the record (empty literals become a
+    // space) and filed it under the line key.
+    at.ATUALIZA_LAYOUT(*m_col.layouts.Item(key));
+}
+
+void RECEPCAO::concluirFatura() {
+    const QString code = m_s.CodSubgrupo;
+    m_s.Sequencia.reset();
+    // A file without lives bills nobody: the movement stays as it is.
+    if (m_vidasRecebidas == 0) {
+        gravaControle(kLogOk, QStringLiteral("OK"));
+        return;
+    }
+    const std::vector<VidaFaturada> vidas =
+        vidasDaFatura(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
+    const int entradas = conciliarMovimento(m_s, code, vidas, tipoLog());
+    if (entradas == 0)
+        gravaControle(kLogOk, QStringLiteral("OK"));
+    const DestinoMovimento destino{code, modo, novoCodigo};
+    reconstruirMovimento(m_s, destino, m_s.parametros, vidas);
+}
+
+void RECEPCAO::BLOQUEAR_SUBGRUPO(const QString& code) {
+    m_s.Conexao.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_MIGR_NTV = 'X', "
+                                    "SBG_COD_NTV_TREV = ? WHERE SBG_CODSBG = ?"),
+                     {novoCodigo, code});
+}
+
+void RECEPCAO::BLOQUEIA_DEMAIS_GRUPOS() {
+    for (const QString& code : codigosTransferencia) {
+        if (!numericoNaoZero(code))
+            continue;
+        BLOQUEAR_SUBGRUPO(code);
+        transferirMovimento(code);
+    }
+}
+
+void RECEPCAO::transferirMovimento(const QString& code) {
+    ContextoTransferencia ctx;
+    ctx.novoCodigo = novoCodigo;
+    ctx.emVigor = m_s.parametros;
+    ctx.enviar = enviar;
+    ctx.tipoLog = tipoLog();
+    OBTEM_MOVIMENTACAO(m_s, code, ctx);
+}
+
+}  // namespace quorvel::exchange

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <array>
+
+#include "exchange/Collections.h"
+#include "exchange/EstadoRecepcao.h"
+#include "exchange/ReceivedFile.h"
+#include "shell/SharedOps.h"
+
+namespace quorvel {
+class Sessao;
+}
+
+namespace quorvel::exchange {
+
+class ATUALIZACAO;
+
+inline const QString kRecebeSource = QStringLiteral("RECEBER - Recebe");
+
+// Turns a received file (invoice "M", initial load "C", policy transfer "P")
+// into database content, in one transaction.
+class RECEPCAO {
+public:
+    explicit RECEPCAO(Sessao& sessao);
+    ~RECEPCAO();
+    RECEPCAO(const RECEPCAO&) = delete;
+    RECEPCAO& operator=(const RECEPCAO&) = delete;
+
+    // Set by the caller before Recebe: the reception mode ('S', 'E' or 'P')
+    // and whether the connection screen's "Enviar Movimentação" is chosen.
+    QChar modo = QLatin1Char(kModoNovo);
+    bool enviar = false;
+    LineUnscrambler unscramble = defaultUnscrambler();
+
+    // What a transfer leaves for the caller.
+    QString novoCodigo = QStringLiteral("0");
+    std::array<QString, 15> codigosTransferencia;
+    QString grupoPrincipal;
+    QString novoEstipulante;
+
+    // Checks the file, then writes everything it carries, reconciles the
+    // billed lives with the movement, rebuilds the movement and releases the
+    // subgroup (SBG_BLOQ = 0) in one transaction. True when the file was
+    // processed. On failure nothing of the file stays written: the
+    // transaction is rolled back, a control-log entry with status 2 and the
+    // reason is written, and the error is raised with the source
+    // kRecebeSource. The file itself is never deleted here.
+    bool Recebe(const QString& path, bool cargaInicial);
+
+    // Marks a subgroup as transferred to the new code.
+    void BLOQUEAR_SUBGRUPO(const QString& code);
+    // Marks every other subgroup of the transferred group and carries its
+    // movement over.
+    void BLOQUEIA_DEMAIS_GRUPOS();
+
+    // The received records of the last reception (emptied at the start of
+    // every reception and by Libera_Objetos).
+    const ColecoesRecebidas& colecoes() const { return m_col; }
+    const EstadoRecepcao& estado() const { return m_estado; }
+    void Libera();
+
+private:
+    void reiniciar();
+    void verificar(const QString& path);
+    void despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at);
+    void concluirFatura();
+    void transferirMovimento(const QString& code);
+    void GRAVA_COL_LAYOUT(ATUALIZACAO& at, const QString& key);
+    void gravaControle(int status, const QString& texto);
+    int tipoLog() const;
+
+    Sessao& m_s;
+    EstadoRecepcao m_estado;
+    ColecoesRecebidas m_col;
+    QString m_chaveBoleto;
+    int m_vidasRecebidas = 0;
+    Liberacao m_liberacao;
+};
+
+// The file a failed reception left in REC/ for CODE, to be processed before
+// anything new is fetched for it; empty when there is none.
+QString recebidoPendente(const Paths& paths, QChar kind, const QString& code);
+
+}  // namespace quorvel::exchange

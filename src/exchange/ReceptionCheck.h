@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace quorvel::exchange {
+
+// What the completeness check found in a received file.
+struct ConteudoRecebido {
+    std::array<bool, 10> tipos{};  // record types 0 to 9 present
+    // Every line is whole (ended by CR LF), long enough for its key, of a
+    // known record type, and carries the first line's subgroup code and
+    // invoice (invoice and re-invoicing number).
+    bool linhasIntegras = true;
+    QString codigo;  // subgroup code of the first line (CODSBG + DIGSBG)
+    QString fatura;  // NUMFAT + NUMREFAT of the first line
+    qint64 tamanho = 0;
+
+    bool tem(int tipo) const { return tipos[size_t(tipo)]; }
+};
+
+// Reads PATH line by line, unscrambling each line; ADVANCE is told the bytes
+// read so far (for the progress bar). Raises quorvel::Error when the file
+// cannot be read.
+ConteudoRecebido examinarRecebido(const QString& path,
+                                  const std::function<void(qint64)>& advance = {});
+
+// The verdict for a file of that content read in reception mode MODO
+// ('S', 'E' or 'P'):
+// - types 0, 1 and 2 are required, except in a transfer file of type 0 only;
+// - the import layout (3 and 4) is complete or absent: both in the short
+//   layout, type 3 alone in the long one; type 4 alone never;
+// - the slip (6, 7, 8) is complete or absent: all three in the short layout,
+//   6 and 7 (8 optional) in the long one;
+// - a file that carries an invoice (slip or totals) carries lives;
+// - every line is whole and belongs to one subgroup and one invoice.
+bool arquivoCompleto(const ConteudoRecebido& c, QChar modo);
+
+}  // namespace quorvel::exchange

@@ -1,0 +1,500 @@
+#include "exchange/Reconciliation.h"
+
+#include <QHash>
+#include <QMetaType>
+#include <algorithm>
+
+#include "common/Dates.h"
+#include "database/Database.h"
+#include "database/SchemaNames.h"
+#include "exchange/MovementWriters.h"
+#include "shell/Sessao.h"
+#include "shell/SharedOps.h"
+
+namespace quorvel::exchange {
+
+namespace {
+
+enum class Kind { Text, Date, Number };
+
+struct Par {
+    const char* movimento;
+    const char* vida;
+    const char* label;
+    Kind kind;
+};
+
+// Compared pairs, in the order the differences are logged.
+const Par kPares[kComparados] = {
+    {db::MOV_NOME, db::VIDA_NOME, "NOME DIFERENTE > ENVIADO=", Kind::Text},
+    {db::MOV_DTNASC, db::VIDA_DTNASC, "DATA NASC.DIFERENTE > ENVIADO=", Kind::Date},
+    {db::MOV_SEXO, db::VIDA_SEXO, "SEXO DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_ESTCIVIL, db::VIDA_ESTCIVIL, "EST.CIVIL DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_CPF, db::VIDA_CPF, "CPF DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_PIS, db::VIDA_PIS, "PIS DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_MATRICULA, db::VIDA_MATRICULA, "MATRICULA DIFERENTE > ENVIADO=", Kind::Number},
+    {db::MOV_CERTIFIC, db::VIDA_CERTIFIC, "CERTIFICADO DIFERENTE > ENVIADO=", Kind::Text},
+};
+constexpr int kCertificado = 7;
+
+// Fixed-width fields arrive padded on the right; the padding is not part of
+// the value.
+QString semPreenchimento(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+bool vazio(const QVariant& v) {
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+qint64 comoNumero(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+QString mostrado(const QVariant& v, Kind kind) {
+    switch (kind) {
+        case Kind::Text:
+            return semPreenchimento(v.toString());
+        case Kind::Date: {
+            const QDate d = dates::fromStored(v.toString());
+            return d.isValid() ? dates::toScreen(d) : v.toString();
+        }
+        case Kind::Number:
+            return QString::number(comoNumero(v));
+    }
+    return {};
+}
+
+bool iguais(const QVariant& a, const QVariant& b, Kind kind) {
+    switch (kind) {
+        case Kind::Text:
+            return semPreenchimento(a.toString()) == semPreenchimento(b.toString());
+        case Kind::Date:
+            return dates::fromStored(a.toString()) == dates::fromStored(b.toString());
+        case Kind::Number:
+            return comoNumero(a) == comoNumero(b);
+    }
+    return true;
+}
+
+// A movement row as far as the comparison needs it.
+struct Enviado {
+    qint64 ident = 0;
+    int tipo = 0;
+    int tpmov = 0;
+    std::array<QVariant, kComparados> comparados;
+};
+
+using Chave = QPair<qint64, int>;
+
+// How many rows between two chances for the screen to breathe.
+constexpr int kPasso = 500;
+
+void avancar(UserInteraction& ui, int feitos) {
+    if (feitos % kPasso == 0) {
+        ui.progressSet(feitos);
+        ui.keepAlive();
+    }
+}
+
+}  // namespace
+
+QString prefixoVida(qint64 ident, int tipo) {
+    return QString::number(ident) + QLatin1Char(' ') + QString::number(tipo) + QLatin1Char(' ');
+}
+
+qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pis) {
+    switch (tpident) {
+        case 2:
+            return matricula;
+        case 3:
+            return pis;
+        default:
+            return cpf;
+    }
+}
+
+namespace {
+
+qint64 inteiro(const QVariant& v) {
+    return v.isNull() ? 0 : comoNumero(v);
+}
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+QDate data(const QVariant& v) {
+    return dates::fromStored(texto(v));
+}
+Money dinheiro(const QVariant& v) {
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
+// Reads VIDAS rows by position: the columns are looked up once per result,
+// not once per row.
+class LeitorVidas {
+public:
+    explicit LeitorVidas(const ResultSet& r) : m_r(r) {
+        for (size_t i = 0; i < kColunas.size(); ++i)
+            m_idx[i] = r.columnIndex(QLatin1String(kColunas[i]));
+        for (int i = 0; i < kComparados; ++i)
+            m_comp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].vida));
+    }
+
+    VidaFaturada ler() const {
+        VidaFaturada v;
+        v.VIDA_IDENT = inteiro(at(0));
+        v.VIDA_TIPO = int(inteiro(at(1)));
+        v.VIDA_NOME = semPreenchimento(texto(at(2)));
+        v.VIDA_DTNASC = data(at(3));
+        v.VIDA_SEXO = int(inteiro(at(4)));
+        v.VIDA_ESTCIVIL = int(inteiro(at(5)));
+        v.VIDA_CPF = inteiro(at(6));
+        v.VIDA_PIS = inteiro(at(7));
+        v.VIDA_MATRICULA = inteiro(at(8));
+        v.VIDA_CERTIFIC = semPreenchimento(texto(at(9)));
+        v.VIDA_DOCTO_NUM = texto(at(10));
+        v.VIDA_DOCTO_ORGAO = semPreenchimento(texto(at(11)));
+        v.VIDA_DOCTO_UF = semPreenchimento(texto(at(12)));
+        v.VIDA_DOCTO_EMISS = data(at(13));
+        v.VIDA_CAP_COBERT_1 = inteiro(at(14));
+        v.VIDA_PREMIO_TOTAL = dinheiro(at(15));
+        v.VIDA_SALARIO = dinheiro(at(16));
+        v.VIDA_TPMOV = int(inteiro(at(17)));
+        v.VIDA_IDTITCONJ = inteiro(at(18));
+        v.VIDA_ADMISSAO = data(at(19));
+        v.VIDA_ULT_POS = texto(at(20)).trimmed();
+        v.VIDA_SEQ_MOV = inteiro(at(21));
+        v.VIDA_TP_MOV_ULT = int(inteiro(at(22)));
+        for (size_t i = 0; i < size_t(kComparados); ++i)
+            v.comparados[i] = m_r.value(m_comp[i]);
+        return v;
+    }
+
+private:
+    static constexpr std::array<const char*, 23> kColunas = {
+        db::VIDA_IDENT,     db::VIDA_TIPO,        db::VIDA_NOME,         db::VIDA_DTNASC,
+        db::VIDA_SEXO,      db::VIDA_ESTCIVIL,    db::VIDA_CPF,          db::VIDA_PIS,
+        db::VIDA_MATRICULA, db::VIDA_CERTIFIC,    db::VIDA_DOCTO_NUM,    db::VIDA_DOCTO_ORGAO,
+        db::VIDA_DOCTO_UF,  db::VIDA_DOCTO_EMISS, db::VIDA_CAP_COBERT_1, db::VIDA_PREMIO_TOTAL,
+        db::VIDA_SALARIO,   db::VIDA_TPMOV,       db::VIDA_IDTITCONJ,    db::VIDA_ADMISSAO,
+        db::VIDA_ULT_POS,   db::VIDA_SEQ_MOV,     db::VIDA_TP_MOV_ULT,
+    };
+    QVariant at(size_t i) const { return m_r.value(m_idx[i]); }
+
+public:
+    // The columns read, for the SELECT list.
+    static QString colunas() {
+        QStringList out;
+        for (const char* c : kColunas)
+            out << QLatin1String(c);
+        return out.join(QStringLiteral(", "));
+    }
+
+private:
+    const ResultSet& m_r;
+    std::array<int, kColunas.size()> m_idx{};
+    std::array<int, kComparados> m_comp{};
+};
+
+}  // namespace
+
+VidaFaturada VidaFaturada::fromRow(const ResultSet& r) {
+    return LeitorVidas(r).ler();
+}
+
+std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
+                                        qint64 refatura) {
+    ResultSet r = db.query(QStringLiteral("SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND "
+                                          "VIDA_FATURA = ? AND VIDA_REFAT = ? ORDER BY "
+                                          "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV")
+                               .arg(LeitorVidas::colunas()),
+                           {code, fatura, refatura});
+    std::vector<VidaFaturada> out;
+    const LeitorVidas leitor(r);
+    bool ultimaPosicao = false;  // the entry of the current life is its latest position
+    while (r.next()) {
+        VidaFaturada v = leitor.ler();
+        const bool mesmaVida = !out.empty() && out.back().VIDA_IDENT == v.VIDA_IDENT &&
+                               out.back().VIDA_TIPO == v.VIDA_TIPO;
+        const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
+        if (!mesmaVida) {
+            out.push_back(std::move(v));
+            ultimaPosicao = ult;
+        } else if (!ultimaPosicao) {
+            out.back() = std::move(v);
+            ultimaPosicao = ult;
+        }
+    }
+    return out;
+}
+
+int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
+                       int tipoLog) {
+    // The whole movement of the subgroup in memory: one read instead of one
+    // query per life.
+    std::vector<Enviado> enviados;
+    QHash<Chave, std::vector<size_t>> porVida;
+    {
+        QStringList lidas{QLatin1String(db::MOV_IDENT), QLatin1String(db::MOV_TIPO),
+                          QLatin1String(db::MOV_TPMOV)};
+        for (const Par& p : kPares)
+            lidas << QLatin1String(p.movimento);
+        ResultSet r = s.Conexao.query(QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = "
+                                                     "? ORDER BY MOV_IDENT, MOV_TIPO")
+                                          .arg(lidas.join(QStringLiteral(", "))),
+                                      {code});
+        const int iIdent = r.columnIndex(QLatin1String(db::MOV_IDENT));
+        const int iTipo = r.columnIndex(QLatin1String(db::MOV_TIPO));
+        const int iTpmov = r.columnIndex(QLatin1String(db::MOV_TPMOV));
+        std::array<int, kComparados> iComp{};
+        for (int i = 0; i < kComparados; ++i)
+            iComp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].movimento));
+        while (r.next()) {
+            Enviado e;
+            e.ident = inteiro(r.value(iIdent));
+            e.tipo = int(inteiro(r.value(iTipo)));
+            e.tpmov = int(inteiro(r.value(iTpmov)));
+            for (size_t i = 0; i < size_t(kComparados); ++i)
+                e.comparados[i] = r.value(iComp[i]);
+            porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
+            enviados.push_back(std::move(e));
+        }
+    }
+    std::vector<bool> casado(enviados.size(), false);
+    int entradas = 0;
+    auto grava = [&](const QString& texto) {
+        Grava_Controle(s, tipoLog, kLogOkComObs, texto);
+        ++entradas;
+    };
+
+    if (!vidas.empty()) {
+        s.ui.progressStart(QString(), kVerificando, int(vidas.size()));
+        int feitos = 0;
+        for (const VidaFaturada& v : vidas) {
+            const QString prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
+            const auto it = porVida.constFind(Chave(v.VIDA_IDENT, v.VIDA_TIPO));
+            if (it == porVida.cend() || it->empty()) {
+                grava(prefixo + kNaoEncontrado);
+            } else {
+                if (it->size() > 1)
+                    grava(prefixo + kMaisDeUm);
+                const Enviado& e = enviados[it->front()];
+                for (int i = 0; i < kComparados; ++i) {
+                    if (i == kCertificado && e.tpmov == 1)
+                        continue;  // an inclusion has no certificate yet
+                    const QVariant& enviado = e.comparados[size_t(i)];
+                    const QVariant& recebido = v.comparados[size_t(i)];
+                    if (vazio(enviado) || vazio(recebido) ||
+                        iguais(enviado, recebido, kPares[i].kind))
+                        continue;
+                    grava(prefixo + QLatin1String(kPares[i].label) +
+                          mostrado(enviado, kPares[i].kind) + kRecebido +
+                          mostrado(recebido, kPares[i].kind));
+                }
+                for (size_t idx : *it)
+                    casado[idx] = true;
+            }
+            avancar(s.ui, ++feitos);
+        }
+        s.ui.progressEnd();
+    }
+
+    for (size_t i = 0; i < enviados.size(); ++i) {
+        if (!casado[i])
+            grava(prefixoVida(enviados[i].ident, enviados[i].tipo) + kRegistradoAMais);
+    }
+    // Every row was either matched (and goes) or is left over (and goes).
+    if (!enviados.empty())
+        s.Conexao.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
+    return entradas;
+}
+
+bool vidaVigente(const VidaFaturada& v, bool sistemaNovo) {
+    if (!sistemaNovo)
+        return v.VIDA_TPMOV != 7 && v.VIDA_TPMOV != 3;
+    if (v.VIDA_TPMOV < 4)
+        return true;
+    return v.VIDA_TPMOV == 6 && v.VIDA_ULT_POS == QLatin1String("S") && v.VIDA_TP_MOV_ULT < 4;
+}
+
+Money valorDoMovimento(const Parametros& p, qint64 capital, Money premio, Money salario) {
+    switch (p.SBG_TPVALOR) {
+        case 1:
+            if (p.SBG_MIGR_NTV == QLatin1String("S"))
+                return salario;
+            // A multiple of 0 would divide by zero; the billed salary is the
+            // best value there is.
+            if (p.SBG_MULTSAL == 0)
+                return salario;
+            return Money::fromCents(divRoundHalfAway(capital * 100, p.SBG_MULTSAL));
+        case 2:
+            return premio;
+        case 3:
+            return Money::fromUnits(capital);
+        case 4:
+            return Money::fromCents(divRoundHalfAway(premio.cents() * 107, 100));
+        default:
+            return {};
+    }
+}
+
+MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDate today) {
+    MovimentoValores m;
+    m.MOV_IDENT = identificacaoPorTipo(p.SBG_TPIDENT, v.VIDA_CPF, v.VIDA_MATRICULA, v.VIDA_PIS);
+    m.MOV_TIPO = v.VIDA_TIPO;
+    m.MOV_NOME = v.VIDA_NOME;
+    m.MOV_DTNASC = v.VIDA_DTNASC;
+    m.MOV_SEXO = v.VIDA_SEXO;
+    m.MOV_ESTCIVIL = v.VIDA_ESTCIVIL;
+    m.MOV_TPMOV = 0;
+    m.MOV_DTMOV = today;
+    m.MOV_VALOR = valorDoMovimento(p, v.VIDA_CAP_COBERT_1, v.VIDA_PREMIO_TOTAL, v.VIDA_SALARIO);
+    m.MOV_CPF = v.VIDA_CPF;
+    m.MOV_PIS = v.VIDA_PIS;
+    m.MOV_MATRICULA = v.VIDA_MATRICULA;
+    m.MOV_DOCTO_NUM = v.VIDA_DOCTO_NUM;
+    m.MOV_DOCTO_ORGAO = v.VIDA_DOCTO_ORGAO;
+    m.MOV_DOCTO_UF = v.VIDA_DOCTO_UF;
+    m.MOV_DOCTO_EMISS = v.VIDA_DOCTO_EMISS.isValid() ? dates::toScreen(v.VIDA_DOCTO_EMISS)
+                                                     : QStringLiteral("00/00/0000");
+    m.MOV_CERTIFIC = v.VIDA_CERTIFIC;
+    m.MOV_IDTITCONJ = 0;
+    m.MOV_FLAG_PROPOSTA = QStringLiteral("S");
+    m.MOV_CAPITAL_ANT = v.VIDA_CAP_COBERT_1;
+    m.MOV_PREMIO_ANT = v.VIDA_PREMIO_TOTAL;
+    m.MOV_FLGIMPORT.clear();
+    m.MOV_FLGDUPL.clear();
+    m.MOV_ADMISSAO = v.VIDA_ADMISSAO;
+    m.MOV_CERTIFIC_TIT = v.VIDA_IDTITCONJ;
+    return m;
+}
+
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const std::vector<VidaFaturada>& vidas) {
+    const bool sistemaNovo = p.SBG_MIGR_NTV == QLatin1String("S");
+    const QDate today = s.clock.today();
+    int inseridas = 0;
+    int feitos = 0;
+    s.ui.progressStart(QString(), kAtualizando, int(vidas.size()));
+    for (const VidaFaturada& v : vidas) {
+        if (vidaVigente(v, sistemaNovo) &&
+            TABELA_MOVIM_INCL(s.Conexao, s.ui, destino, movimentoDaVida(v, p, today)))
+            ++inseridas;
+        avancar(s.ui, ++feitos);
+    }
+    s.ui.progressEnd();
+    return inseridas;
+}
+
+MovimentoValores MONTA_CAMPOS_MOVIMENTO(const MovimentoValores& row, const Parametros& emVigor,
+                                        QDate today) {
+    MovimentoValores m = row;
+    m.MOV_IDENT =
+        identificacaoPorTipo(emVigor.SBG_TPIDENT, row.MOV_CPF, row.MOV_MATRICULA, row.MOV_PIS);
+    m.MOV_TPMOV = 0;
+    m.MOV_DTMOV = today;
+    m.MOV_FLGIMPORT.clear();
+    m.MOV_FLGDUPL.clear();
+    m.MOV_ADMISSAO = emVigor.SBG_INICVIG;
+    m.MOV_CERTIFIC_TIT = 0;
+    return m;
+}
+
+namespace {
+
+// An alteration carried to the new code: the listed columns only, so that the
+// certificate the new policy gave the life stays.
+bool alterarNoNovo(Database& db, const QString& novo, const MovimentoValores& m) {
+    static const char* const kColunas[] = {
+        db::MOV_NOME,     db::MOV_DTNASC,      db::MOV_SEXO,          db::MOV_ESTCIVIL,
+        db::MOV_TPMOV,    db::MOV_DTMOV,       db::MOV_VALOR,         db::MOV_CPF,
+        db::MOV_PIS,      db::MOV_MATRICULA,   db::MOV_DOCTO_NUM,     db::MOV_DOCTO_ORGAO,
+        db::MOV_DOCTO_UF, db::MOV_DOCTO_EMISS, db::MOV_FLAG_PROPOSTA,
+    };
+    QStringList sets;
+    QVariantList values;
+    for (const char* c : kColunas) {
+        sets << QLatin1String(c) + QStringLiteral(" = ?");
+        values << m.valor(c);
+    }
+    values << novo << m.MOV_IDENT << m.MOV_TIPO;
+    try {
+        db.exec(QStringLiteral("UPDATE MOVIMENTO SET %1 WHERE MOV_CODSBG = ? AND MOV_IDENT = ? "
+                               "AND MOV_TIPO = ?")
+                    .arg(sets.join(QStringLiteral(", "))),
+                values);
+    } catch (const Error& e) {
+        throw e.relabelled(kMovimSource);
+    }
+    return db.changes() > 0;
+}
+
+}  // namespace
+
+ResultadoTransferencia OBTEM_MOVIMENTACAO(Sessao& s, const QString& code,
+                                          const ContextoTransferencia& ctx) {
+    ResultadoTransferencia out;
+    if (!ctx.enviar)
+        return out;
+    if (!isValidSubgroupCode(ctx.novoCodigo))
+        throw Error::user(kMovimSource, QStringLiteral("Código de subgrupo inválido: \"") +
+                                            ctx.novoCodigo + QLatin1Char('"'));
+    Database& db = s.Conexao;
+    const QDate today = s.clock.today();
+    const DestinoMovimento destino{code, QLatin1Char('P'), ctx.novoCodigo};
+    auto linhas = [&](int tpmov) {
+        std::vector<MovimentoValores> rows;
+        ResultSet r = db.query(QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                              "MOV_TPMOV = ? ORDER BY MOV_IDENT, MOV_TIPO"),
+                               {code, tpmov});
+        while (r.next())
+            rows.push_back(MovimentoValores::fromRow(r));
+        return rows;
+    };
+    auto naoEncontrada = [&](const MovimentoValores& m) {
+        Grava_Controle(s, ctx.tipoLog, kLogOkComObs,
+                       prefixoVida(m.MOV_IDENT, m.MOV_TIPO) + kNaoTransferida + ctx.novoCodigo);
+        ++out.naoEncontradas;
+    };
+
+    for (const MovimentoValores& row : linhas(1)) {
+        MovimentoValores m = MONTA_CAMPOS_MOVIMENTO(row, ctx.emVigor, today);
+        m.MOV_TPMOV = 1;
+        if (TABELA_MOVIM_INCL(db, s.ui, destino, m))
+            ++out.incluidas;
+    }
+    for (const MovimentoValores& row : linhas(2)) {
+        MovimentoValores m = MONTA_CAMPOS_MOVIMENTO(row, ctx.emVigor, today);
+        m.MOV_TPMOV = 2;
+        if (alterarNoNovo(db, ctx.novoCodigo, m))
+            ++out.alteradas;
+        else
+            naoEncontrada(m);
+    }
+    for (const MovimentoValores& row : linhas(7)) {
+        const qint64 ident = identificacaoPorTipo(ctx.emVigor.SBG_TPIDENT, row.MOV_CPF,
+                                                  row.MOV_MATRICULA, row.MOV_PIS);
+        try {
+            db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_TPMOV = 7, MOV_DTMOV = ? WHERE "
+                                   "MOV_CODSBG = ? AND MOV_IDENT = ? AND MOV_TIPO = ?"),
+                    {dates::toIso(ctx.emVigor.SBG_INICVIG), ctx.novoCodigo, ident, row.MOV_TIPO});
+        } catch (const Error& e) {
+            throw e.relabelled(kMovimSource);
+        }
+        if (db.changes() > 0) {
+            ++out.excluidas;
+        } else {
+            MovimentoValores m = row;
+            m.MOV_IDENT = ident;
+            naoEncontrada(m);
+        }
+    }
+    return out;
+}
+
+}  // namespace quorvel::exchange

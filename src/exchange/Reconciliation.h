@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+#include "exchange/MovimentoValores.h"
+#include "shell/Parametros.h"
+
+namespace quorvel {
+
+class Database;
+class ResultSet;
+class Sessao;
+
+namespace exchange {
+
+// The columns a billed life is compared on, in the order of the log.
+inline constexpr int kComparados = 8;
+
+// One VIDAS row as the reconciliation and the rebuild read it.
+struct VidaFaturada {
+    qint64 VIDA_IDENT = 0;
+    int VIDA_TIPO = 1;
+    QString VIDA_NOME;
+    QDate VIDA_DTNASC;
+    int VIDA_SEXO = 0;
+    int VIDA_ESTCIVIL = 0;
+    qint64 VIDA_CPF = 0;
+    qint64 VIDA_PIS = 0;
+    qint64 VIDA_MATRICULA = 0;
+    QString VIDA_CERTIFIC;
+    QString VIDA_DOCTO_NUM;
+    QString VIDA_DOCTO_ORGAO;
+    QString VIDA_DOCTO_UF;
+    QDate VIDA_DOCTO_EMISS;
+    qint64 VIDA_CAP_COBERT_1 = 0;
+    Money VIDA_PREMIO_TOTAL;
+    Money VIDA_SALARIO;
+    int VIDA_TPMOV = 0;
+    qint64 VIDA_IDTITCONJ = 0;
+    QDate VIDA_ADMISSAO;
+    QString VIDA_ULT_POS;
+    qint64 VIDA_SEQ_MOV = 0;
+    int VIDA_TP_MOV_ULT = 0;
+    // The compared columns as stored (NULL kept), in the order of the log.
+    std::array<QVariant, kComparados> comparados;
+
+    static VidaFaturada fromRow(const ResultSet& r);
+};
+
+// The billed lives of one invoice, one entry per life (identification and
+// type), ordered by VIDA_IDENT, VIDA_TIPO. A life billed in several groups
+// has several VIDAS rows; the one that speaks for it is its latest position
+// (VIDA_ULT_POS "S"), else the last of its rows by group and sequence, so
+// that an exclusion outweighs an earlier inclusion.
+std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
+                                        qint64 refatura);
+
+// Compares every billed life with the subgroup's movement, logs every
+// difference (status 3) and every movement row no life matched ("REGISTRADO
+// A MAIS NO MOVIMENTO "), then removes the subgroup's whole movement: each
+// row is either matched or left over. Returns the number of log entries.
+int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
+                       int tipoLog);
+
+// Whether a billed life is still insured and goes back into the movement.
+bool vidaVigente(const VidaFaturada& v, bool sistemaNovo);
+
+// The movement row of a current billed life.
+MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDate today);
+
+// One MOVIMENTO row per current billed life, movement code 0. Returns the
+// number of rows inserted (a duplicate is reported and skipped).
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const std::vector<VidaFaturada>& vidas);
+
+// The prefix of every difference text: identification, type and a space.
+QString prefixoVida(qint64 ident, int tipo);
+
+// The identification of a life by the subgroup's identification type:
+// 1 CPF, 2 employee number, 3 PIS.
+qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pis);
+
+// The value of a movement row after the subgroup's value type.
+// Value type 1 (salary): for an old-system subgroup the capital divided by
+// the salary multiple (the billed salary when the multiple is 0), for a new
+// one the billed salary. 2: the premium. 3: the capital. 4: premium + 7 %.
+Money valorDoMovimento(const Parametros& p, qint64 capital, Money premio, Money salario);
+
+// What a policy transfer needs to carry a subgroup's pending movement over.
+struct ContextoTransferencia {
+    QString novoCodigo;
+    // Parameters in force, as read from the transfer file.
+    Parametros emVigor;
+    // The connection screen's "Enviar Movimentação" option.
+    bool enviar = false;
+    int tipoLog = 1;
+};
+
+// Movement values of a transferred row for the new code.
+MovimentoValores MONTA_CAMPOS_MOVIMENTO(const MovimentoValores& row, const Parametros& emVigor,
+                                        QDate today);
+
+// What OBTEM_MOVIMENTACAO did.
+struct ResultadoTransferencia {
+    int incluidas = 0;
+    int alteradas = 0;
+    int excluidas = 0;
+    // Alterations and exclusions whose life the new code does not hold;
+    // each is also logged.
+    int naoEncontradas = 0;
+};
+
+// Carries the pending inclusions, alterations and exclusions of CODE over to
+// the new code; does nothing unless the send option is selected.
+ResultadoTransferencia OBTEM_MOVIMENTACAO(Sessao& s, const QString& code,
+                                          const ContextoTransferencia& ctx);
+
+// Log labels.
+inline const QString kNaoEncontrado = QStringLiteral("NÃO ENCONTRADO NO MOVIMENTO ");
+inline const QString kMaisDeUm = QStringLiteral("ENCONTRADO MAIS DE UM REG.NO MOVIMENTO ");
+inline const QString kRegistradoAMais = QStringLiteral("REGISTRADO A MAIS NO MOVIMENTO ");
+inline const QString kRecebido = QStringLiteral(" RECEBIDO=");
+inline const QString kNaoTransferida = QStringLiteral("NÃO ENCONTRADO NO SUBGRUPO NOVO ");
+inline const QString kVerificando = QStringLiteral("Aguarde. Verificando Movimento.");
+inline const QString kAtualizando = QStringLiteral("Aguarde. Atualizando Movimento.");
+
+}  // namespace exchange
+}  // namespace quorvel

@@ -1,0 +1,164 @@
+// reception: an invoice of 50,000 lives for a subgroup whose movement holds
+// the same 50,000 lives, received from the file to the rebuilt movement.
+// Floor: the sqlite3 shell loading the same 50,000 VIDAS rows in one
+// transaction from a prepared SQL file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+
+#include "common/Clock.h"
+#include "common/UserInteraction.h"
+#include "database/Database.h"
+#include "database/Schema.h"
+#include "exchange/Recepcao.h"
+#include "insurer/ReceivedFileWriter.h"
+#include "shell/Sessao.h"
+#include "tools/bench/Bench.h"
+
+namespace quorvel::bench {
+
+namespace {
+
+const QString kName = QStringLiteral("reception");
+const QString kCode = QStringLiteral("12345678901");
+constexpr int kLives = 50000;
+constexpr int kInvoice = 4711;
+
+QString writeFile(const QString& dir, QChar kind, QDate today) {
+    insurer::FileRequest req;
+    req.kind = kind;
+    req.variant = exchange::Variant::Short;
+    req.code = kCode;
+    req.seed = 11;
+    req.lives = kLives;
+    req.invoice = kInvoice;
+    req.today = today;
+    const QString path = QDir(dir).filePath(QString(kind) + kCode + QStringLiteral(".TXT"));
+    insurer::writeReceivedFile(
+        path, insurer::encodeFile(insurer::layOut(insurer::buildRecords(req), req.variant)));
+    return path;
+}
+
+// The installation with the subgroup and its 50,000-life movement (an
+// initial load) and the invoice file. Runs in a child process so that its
+// memory does not count in the reception's peak.
+int prepare(const QString& dir) {
+    RecordingInteraction ui;
+    SystemClock clock;
+    Database db(QStringLiteral("bench-setup"));
+    Sessao s(db, ui, clock, Paths(dir));
+    s.paths.ensureFolders();
+    if (!db.open(s.paths.database()))
+        return 1;
+    try {
+        db::createSchema(db);
+        s.CodSubgrupo = kCode;
+        exchange::RECEPCAO rec(s);
+        rec.modo = QLatin1Char(exchange::kModoAntigo);
+        rec.Recebe(writeFile(dir, QLatin1Char('C'), clock.today()), true);
+        writeFile(dir, QLatin1Char('M'), clock.today());
+    } catch (const Error& e) {
+        QTextStream(stderr) << e.source() << ": " << e.description() << Qt::endl;
+        return 1;
+    }
+    db.close();
+    return 0;
+}
+
+bool prepareInChild(const QString& dir) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        _exit(prepare(dir));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The received VIDAS rows as one transaction of INSERT statements, and an
+// empty copy of the database to load them into.
+bool prepareFloor(Database& db, const QString& dir, QString& floorDb, QString& sqlFile) {
+    floorDb = QDir(dir).filePath(QStringLiteral("floor.db"));
+    sqlFile = QDir(dir).filePath(QStringLiteral("vidas.sql"));
+    db.exec(QStringLiteral("VACUUM INTO ?"), {floorDb});
+    QProcess dump;
+    dump.setStandardOutputFile(sqlFile + QStringLiteral(".rows"));
+    dump.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral(".mode insert VIDAS"),
+                                           QStringLiteral("SELECT * FROM VIDAS")});
+    if (!dump.waitForFinished(-1) || dump.exitCode() != 0)
+        return false;
+    QProcess empty;
+    empty.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral("DELETE FROM VIDAS; VACUUM;")});
+    if (!empty.waitForFinished(-1) || empty.exitCode() != 0)
+        return false;
+    QFile rows(sqlFile + QStringLiteral(".rows"));
+    QFile sql(sqlFile);
+    if (!rows.open(QIODevice::ReadOnly) || !sql.open(QIODevice::WriteOnly))
+        return false;
+    sql.write("BEGIN;\n");
+    sql.write(rows.readAll());
+    sql.write("COMMIT;\n");
+    return true;
+}
+
+}  // namespace
+
+int runReception(const QString& workDir) {
+    QTextStream err(stderr);
+    if (!prepareInChild(workDir)) {
+        err << "reception: preparação falhou" << Qt::endl;
+        return 1;
+    }
+    RecordingInteraction ui;
+    SystemClock clock;
+    Database db(QStringLiteral("bench"));
+    Sessao s(db, ui, clock, Paths(workDir));
+    if (!db.open(s.paths.database()))
+        return 1;
+    s.CodSubgrupo = kCode;
+    if (const auto p = Parametros::load(db, kCode))
+        s.parametros = *p;
+    const QString file =
+        QDir(workDir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
+
+    exchange::RECEPCAO rec(s);
+    rec.modo = QLatin1Char(exchange::kModoAntigo);
+    double ours = 0;
+    try {
+        ours = seconds([&] { rec.Recebe(file, false); });
+    } catch (const Error& e) {
+        err << e.source() << ": " << e.description() << Qt::endl;
+        return 1;
+    }
+    const double peak = peakRssMb();
+    const qint64 vidas = db.count(QStringLiteral("SELECT count(*) FROM VIDAS"));
+    const qint64 movimento = db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO"));
+    // The generator may give two lives one CPF: such a life is one movement row.
+    const qint64 distintas = db.count(
+        QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT VIDA_IDENT, VIDA_TIPO FROM VIDAS)"));
+    if (vidas != kLives || movimento != distintas) {
+        err << "reception: " << vidas << " vidas, " << movimento << " movimentos" << Qt::endl;
+        return 1;
+    }
+
+    QString floorDb;
+    QString sqlFile;
+    if (!prepareFloor(db, workDir, floorDb, sqlFile)) {
+        err << "reception: piso não pôde ser preparado" << Qt::endl;
+        return 1;
+    }
+    const double floor = sqliteShellSeconds(floorDb, sqlFile);
+
+    figure(kName, QStringLiteral("seconds"), ours, QStringLiteral("s"));
+    figure(kName, QStringLiteral("floor"), floor, QStringLiteral("s"));
+    figure(kName, QStringLiteral("ratio"), ours / floor, QString());
+    figure(kName, QStringLiteral("peak_rss"), peak, QStringLiteral("MB"));
+    return 0;
+}
+
+}  // namespace quorvel::bench
