@@ -118,10 +118,11 @@ void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
 void ConnectionRoads::receive() {
     m_okDisabled = true;
     m_svc.faturaSubGrupo(QStringLiteral("M") + m_s.CodSubgrupo + QStringLiteral(".txt"));
-    // A file left by a reception that failed is processed before anything
-    // is fetched: the server's copy is already gone.
+    // A file left in REC/ by a reception that failed is processed when the
+    // server has nothing new: the server's copy of it is already gone. A
+    // new file from the server takes its place.
     const bool waiting = QFile::exists(recFile(QStringLiteral("M")));
-    if (!isTest() && !waiting && !m_svc.faturaReceber()) {
+    if (!isTest() && !m_svc.faturaReceber() && !waiting) {
         plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
         m_svc.liberaObjetos();
         if (m_mode == QStringLiteral("E"))

@@ -16,14 +16,13 @@ FtpServer::FtpServer(bool tls) {
     for (const char* d : {"ENV", "REC", "ATIVA"})
         QDir().mkpath(served + QLatin1Char('/') + QLatin1String(d));
 
-    QStringList args{
-        qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
-        QStringLiteral("--root"),
-        served,
-        QStringLiteral("--user"),
-        kUser,
-        QStringLiteral("--password"),
-        kPassword};
+    QStringList args{qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
+                     QStringLiteral("--root"),
+                     served,
+                     QStringLiteral("--user"),
+                     kUser,
+                     QStringLiteral("--password"),
+                     kPassword};
     if (tls) {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),

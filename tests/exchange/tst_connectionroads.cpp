@@ -201,9 +201,10 @@ void TestConnectionRoads::receiveRetriesAFileLeftInRec() {
     left.close();
     ConnectionRoads roads(r.session, r.fake);
     roads.ok(Opt::Receber, false);
-    QCOMPARE(r.fake.calls, (QStringList{"backup", "fatura M10000000001.txt",
+    QCOMPARE(r.fake.calls, (QStringList{"backup", "fatura M10000000001.txt", "receber",
                                         "recebe m10000000001.txt 0 S", "libera"}));
     QVERIFY(!left.exists());
+    QVERIFY(r.ui.shown.empty());
 }
 
 void TestConnectionRoads::testSubgroupNeverContactsTheServer() {

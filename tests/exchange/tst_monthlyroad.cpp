@@ -1,4 +1,6 @@
+#include <QSqlRecord>
 #include <QtTest>
+#include <algorithm>
 
 #include "connlib/Biblioteca.h"
 #include "connlib/Configuracao.h"
@@ -7,6 +9,7 @@
 #include "exchange/ConnectionRoads.h"
 #include "exchange/LiveConnectionServices.h"
 #include "insurer/Billing.h"
+#include "insurer/Publish.h"
 #include "movement/MovementEntry.h"
 #include "shell/MainMenu.h"
 #include "support/TestSupport.h"
@@ -80,7 +83,56 @@ struct Road : test::Installation {
     bool failed = false;
 };
 
-QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+// The new subgroup loaded from the insurer and one inclusion keyed, as the
+// user leaves it before a send.
+void loadAndKey(Road& road) {
+    road.books.publishInitialLoad(kCode, 6, 3, road.clock.today());
+    MainMenu menu(road.session);
+    QCOMPARE(menu.release(kCode), MainMenu::NewSubgroup::Released);
+    road.ok(Opt::None, /*initial=*/true);
+    QVERIFY(!road.failed);
+    road.ui.ended = false;
+    road.ui.shown.clear();
+    road.choose(kCode);
+    MovementEntry entry(road.session);
+    QVERIFY(entry.toolbar(MovementEntry::Acao::Incluir));
+    entry.campos.identificacao = QStringLiteral("52998224725");
+    entry.LER_MOVIMENTO();
+    entry.campos.nome = QStringLiteral("JOANA D'ARC");
+    entry.campos.nascimento = QStringLiteral("10/05/1980");
+    entry.campos.estadoCivil = 2;
+    entry.campos.sexo = 2;
+    entry.campos.valor = QStringLiteral("50.000");
+    QVERIFY(entry.salvar().gravou);
+    road.ui.shown.clear();
+}
+
+// The failure report of the connection library.
+bool reported(const RecordingInteraction& ui) {
+    return std::any_of(ui.shown.begin(), ui.shown.end(), [](const auto& s) {
+        return s.icon == Icon::Critical && s.text.contains(QStringLiteral("Descrição do Erro:"));
+    });
+}
+
+// Every value of a table's rows for the subgroup, to compare before and after.
+QString dump(Database& db, const QString& table, const QString& codeColumn) {
+    QStringList rows;
+    ResultSet r = db.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY rowid").arg(table, codeColumn),
+        {kCode});
+    while (r.next()) {
+        QStringList values;
+        const QSqlRecord rec = r.record();
+        for (int i = 0; i < rec.count(); ++i)
+            values << r.value(rec.fieldName(i)).toString();
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -90,6 +142,9 @@ private slots:
     void initTestCase();
     void init();
     void wholeCycle();
+    void serverDownChangesNothingAndARetrySends();
+    void truncatedInvoiceChangesNothingAndACorrectedOneIsReceived();
+    void repeatedInvoiceIsRefused();
 
 private:
     std::unique_ptr<test::FtpServer> m_server;
@@ -162,9 +217,106 @@ void TestMonthlyRoad::wholeCycle() {
     QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
     const QStringList rebuilt = road.movement();
     QCOMPARE(rebuilt.size(), 7);
-    for (const QString& row : rebuilt) QVERIFY2(row.split(QLatin1Char(' '))[2] == QLatin1String("0"), qPrintable(row));
+    for (const QString& row : rebuilt)
+        QVERIFY2(row.split(QLatin1Char(' '))[2] == QLatin1String("0"), qPrintable(row));
     QVERIFY(rebuilt.join(QLatin1Char('|')).contains(QStringLiteral("52998224725 1 0 JOANA D'ARC")));
     QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 1);
+}
+
+void TestMonthlyRoad::serverDownChangesNothingAndARetrySends() {
+    Road road(*m_server);
+    loadAndKey(road);
+    const QStringList before = road.movement();
+    quorlink::GravarConfiguracao(quorlink::chave::kPorta, QString::number(test::closedPort()));
+    road.ok(Opt::Enviar);
+    QVERIFY(road.failed);
+    QVERIFY(reported(road.ui));
+    QCOMPARE(road.bloq(), 0);
+    QCOMPARE(road.movement(), before);
+    QVERIFY(filesIn(m_server->folder(QStringLiteral("ENV"))).isEmpty());
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM CONTROLES WHERE LOG_CODSBG = ? AND "
+                                       "LOG_STATUS = 2 AND LOG_TIPO = 2")),
+             1);
+
+    quorlink::GravarConfiguracao(quorlink::chave::kPorta, QString::number(m_server->port()));
+    road.ui.shown.clear();
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.bloq(), 1);
+    QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))).size(), 1);
+}
+
+void TestMonthlyRoad::truncatedInvoiceChangesNothingAndACorrectedOneIsReceived() {
+    Road road(*m_server);
+    loadAndKey(road);
+    road.ok(Opt::Enviar);
+    QCOMPARE(road.bloq(), 1);
+    const QStringList sent = road.movement();
+    const QString vidas = dump(road.db, QStringLiteral("VIDAS"), QStringLiteral("VIDA_CODSBG"));
+
+    // The insurer's file arrives cut in the middle of a line.
+    insurer::FileRequest req;
+    req.code = kCode;
+    req.seed = 77;
+    req.lives = 7;
+    req.today = road.clock.today();
+    QTemporaryDir tmp;
+    const QString broken = tmp.filePath(QStringLiteral("M") + kCode + QStringLiteral(".txt"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(insurer::encodeFile(insurer::layOut(insurer::buildRecords(req), req.variant), true));
+    f.close();
+    publish::publishArchive(m_server->folder(QString()), broken);
+
+    road.ok(Opt::Receber);
+    QVERIFY(road.failed);
+    QVERIFY(reported(road.ui));
+    QCOMPARE(road.bloq(), 1);
+    QCOMPARE(road.movement(), sent);
+    QCOMPARE(dump(road.db, QStringLiteral("VIDAS"), QStringLiteral("VIDA_CODSBG")), vidas);
+    QCOMPARE(filesIn(road.session.paths.recDir()).size(), 1);  // kept for the retry
+
+    // The insurer bills the movement properly; the next reception takes it.
+    const QString done = m_server->folder(QStringLiteral("SIM/done"));
+    for (const QString& a : filesIn(done))
+        QVERIFY(QFile::rename(done + QLatin1Char('/') + a,
+                              m_server->folder(QStringLiteral("ENV/")) + a));
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    road.ui.shown.clear();
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.bloq(), 0);
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+    QCOMPARE(road.movement().size(), 7);
+}
+
+void TestMonthlyRoad::repeatedInvoiceIsRefused() {
+    Road road(*m_server);
+    loadAndKey(road);
+    road.ok(Opt::Enviar);
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    const QString archive =
+        m_server->folder(QStringLiteral("REC/M")) + kCode + QStringLiteral(".zsg");
+    QTemporaryDir keep;
+    QVERIFY(QFile::copy(archive, keep.filePath(QStringLiteral("again.zsg"))));
+    road.ok(Opt::Receber);
+    QVERIFY(!road.failed);
+    const QString parametro =
+        dump(road.db, QStringLiteral("PARAMETRO"), QStringLiteral("SBG_CODSBG"));
+    const QStringList movement = road.movement();
+
+    // The same invoice offered again.
+    QVERIFY(QFile::copy(keep.filePath(QStringLiteral("again.zsg")), archive));
+    road.ui.shown.clear();
+    road.ok(Opt::Receber);
+    QVERIFY(road.failed);
+    QVERIFY2(road.ui.texts()
+                 .join(QLatin1Char('|'))
+                 .contains(QStringLiteral("Fatura recebida processada anteriormente")),
+             qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(dump(road.db, QStringLiteral("PARAMETRO"), QStringLiteral("SBG_CODSBG")), parametro);
+    QCOMPARE(road.movement(), movement);
+    QCOMPARE(road.bloq(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMonthlyRoad)
