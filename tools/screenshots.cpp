@@ -14,6 +14,8 @@
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "exchange/FrmConexao.h"
+#include "exchange/LiveConnectionServices.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
@@ -64,6 +66,7 @@ int main(int argc, char* argv[]) {
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
     registrarManutencao(frame);
+    registrarConexao(frame);
     frame.resize(1280, 800);
     Startup startup(s, [] { return false; });
     frame.start(startup);
@@ -106,6 +109,20 @@ int main(int argc, char* argv[]) {
         entry->botao(MovementEntry::Acao::Consultar)->trigger();
         save(frame, outDir, QStringLiteral("16-consulta"));
     }
+
+    // The connection screen, for a subgroup and for a new subgroup's load.
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    frame.mestre()->button(MainMenu::Button::Conexao)->trigger();
+    save(frame, outDir, QStringLiteral("20-conexao"));
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+    s.CodSubgrupo = kNewSubgroups;
+    frame.showRight(new FrmConexao(s, std::make_unique<LiveConnectionServices>(s)));
+    save(frame, outDir, QStringLiteral("21-conexao-novos-subgrupos"));
+    frame.showRight(nullptr);
 
     {
         HelpWindow help(HelpWindow::helpDirBeside(programDir));

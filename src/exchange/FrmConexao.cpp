@@ -40,7 +40,8 @@ FrmConexao::FrmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, 
     title->setFont(sized(font(), 18, true));
     title->setStyleSheet(QStringLiteral("color: #0b2a6b;"));
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(at(420 - 300, 840, 5295 + 300, 435));
+    // The whole width: the 18-point caption is wider than its Windows box.
+    title->setGeometry(0, twips(840) - 4, twips(6300), twips(435) + 8);
 
     m_options = new QGroupBox(QStringLiteral("Opções"), this);
     m_options->setFont(sized(font(), 9.75, true));
