@@ -23,6 +23,11 @@ QMessageBox::Icon toQt(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box "without a title of its own" shows the program's name.
+QString titleOf(const QString& title) {
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
 // The dialogs keep the CR LF of the texts; Qt wants plain LF.
 QString forDisplay(const QString& text) {
     QString t = text;
@@ -36,7 +41,7 @@ QtInteraction::~QtInteraction() {
 }
 
 void QtInteraction::message(const QString& text, Icon icon, const QString& title) {
-    QMessageBox box(toQt(icon), title, forDisplay(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(toQt(icon), titleOf(title), forDisplay(text), QMessageBox::Ok, m_parent);
     box.setTextFormat(Qt::PlainText);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
@@ -44,8 +49,8 @@ void QtInteraction::message(const QString& text, Icon icon, const QString& title
 }
 
 bool QtInteraction::ask(const QString& text, Icon icon, const QString& title) {
-    QMessageBox box(toQt(icon), title, forDisplay(text), QMessageBox::Yes | QMessageBox::No,
-                    m_parent);
+    QMessageBox box(toQt(icon), titleOf(title), forDisplay(text),
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Não"));

@@ -21,7 +21,16 @@ constexpr int kSqliteConstraintPrimaryKey = 1555;
 constexpr qsizetype kStatementsKept = 64;
 }  // namespace
 
+ResultSet::ResultSet(QSqlQuery&& q) : m_query(std::move(q)), m_record(m_query.record()) {
+    for (int i = m_record.count() - 1; i >= 0; --i)
+        m_positions.insert(m_record.fieldName(i), i);
+}
+
 int ResultSet::indexOf(const QString& column) const {
+    const auto it = m_positions.constFind(column);
+    if (it != m_positions.cend())
+        return it.value();
+    // Names are matched without regard to case, as the record does.
     const int i = m_record.indexOf(column);
     if (i < 0)
         throw Error::user(kSource, QStringLiteral("Coluna inexistente: ") + column);

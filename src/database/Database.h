@@ -39,10 +39,13 @@ public:
 
 private:
     friend class Database;
-    explicit ResultSet(QSqlQuery&& q) : m_query(std::move(q)), m_record(m_query.record()) {}
+    explicit ResultSet(QSqlQuery&& q);
     int indexOf(const QString& column) const;
     QSqlQuery m_query;
     QSqlRecord m_record;
+    // Column positions by name, so that a loop over many rows does not
+    // search the record for every value it reads.
+    QHash<QString, int> m_positions;
 };
 
 // The one connection to quorvel.db. Every value is bound; failures raise
