@@ -125,6 +125,7 @@ Books::Books(QString root) : m_root(std::move(root)) {
     QDir().mkpath(m_root + QStringLiteral("/SIM/done"));
     QDir().mkpath(m_root + QStringLiteral("/REC"));
     QDir().mkpath(m_root + QStringLiteral("/ENV"));
+    QDir().mkpath(m_root + QStringLiteral("/ATIVA"));  // where updates would be published
 }
 
 bool Books::knows(const QString& code) const {
