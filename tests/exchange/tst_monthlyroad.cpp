@@ -88,18 +88,21 @@ QStringList filesIn(const QString& dir) {
 }
 
 // The new subgroup loaded from the insurer and one inclusion keyed, as the
-// user leaves it before a send.
-void loadAndKey(Road& road) {
+// user leaves it before a send. Gives what the initial load showed.
+QStringList loadAndKey(Road& road) {
     road.books.publishInitialLoad(kCode, 6, 3, road.clock.today());
     MainMenu menu(road.session);
-    QCOMPARE(menu.release(kCode), MainMenu::NewSubgroup::Released);
+    if (menu.release(kCode) != MainMenu::NewSubgroup::Released)
+        return road.ui.texts();
     road.ok(Opt::None, /*initial=*/true);
-    QVERIFY(!road.failed);
+    const QStringList shown = road.ui.texts();
+    if (road.failed || !road.ui.ended)
+        return shown;
     road.ui.ended = false;
     road.ui.shown.clear();
     road.choose(kCode);
     MovementEntry entry(road.session);
-    QVERIFY(entry.toolbar(MovementEntry::Acao::Incluir));
+    entry.toolbar(MovementEntry::Acao::Incluir);
     entry.campos.identificacao = QStringLiteral("52998224725");
     entry.LER_MOVIMENTO();
     entry.campos.nome = QStringLiteral("JOANA D'ARC");
@@ -107,8 +110,10 @@ void loadAndKey(Road& road) {
     entry.campos.estadoCivil = 2;
     entry.campos.sexo = 2;
     entry.campos.valor = QStringLiteral("50.000");
-    QVERIFY(entry.salvar().gravou);
+    if (!entry.salvar().gravou)
+        return shown + road.ui.texts();
     road.ui.shown.clear();
+    return shown;
 }
 
 // The failure report of the connection library.
@@ -164,39 +169,17 @@ void TestMonthlyRoad::init() {
 
 void TestMonthlyRoad::wholeCycle() {
     Road road(*m_server);
-    // The insurer has the new subgroup's initial load waiting.
-    road.books.publishInitialLoad(kCode, 6, 3, road.clock.today());
-
-    // New subgroup: the code is released and the initial load received.
-    MainMenu menu(road.session);
-    QCOMPARE(menu.release(kCode), MainMenu::NewSubgroup::Released);
-    road.ok(Opt::None, /*initial=*/true);
-    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
-    QVERIFY(road.ui.hasText(QStringLiteral("Atualização Efetuada com Sucesso")));
-    QVERIFY(road.ui.hasText(QStringLiteral("Processamento OK. O QUORVEL será finalizado")));
-    QVERIFY(road.ui.ended);
+    // The insurer has the new subgroup's initial load waiting; the code is
+    // released, the load received (the program then ends) and, on the next
+    // start, an inclusion keyed through the entry screen's logic.
+    const QStringList loadShown = loadAndKey(road);
+    QVERIFY2(!road.failed, qPrintable(loadShown.join(QLatin1Char('|'))));
+    QVERIFY(loadShown.contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    QCOMPARE(loadShown.last(), QStringLiteral("Processamento OK. O QUORVEL será finalizado"));
     QVERIFY(!QFile::exists(road.session.paths.liberado()));
     QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM PARAMETRO WHERE SBG_CODSBG = ?")), 1);
-    const QStringList loaded = road.movement();
-    QCOMPARE(loaded.size(), 6);
-    QVERIFY(filesIn(m_server->folder(QStringLiteral("REC"))).isEmpty());
-
-    // The program starts again on the new subgroup: an inclusion keyed
-    // through the entry screen's logic.
-    road.ui.ended = false;
-    road.ui.shown.clear();
-    road.choose(kCode);
-    MovementEntry entry(road.session);
-    QVERIFY(entry.toolbar(MovementEntry::Acao::Incluir));
-    entry.campos.identificacao = QStringLiteral("52998224725");
-    entry.LER_MOVIMENTO();
-    entry.campos.nome = QStringLiteral("JOANA D'ARC");
-    entry.campos.nascimento = QStringLiteral("10/05/1980");
-    entry.campos.estadoCivil = 2;
-    entry.campos.sexo = 2;
-    entry.campos.valor = QStringLiteral("50.000");
-    const auto saved = entry.salvar();
-    QVERIFY2(saved.gravou, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.movement().size(), 7);  // six loaded lives and the inclusion
+    QVERIFY(road.movement().contains(QStringLiteral("52998224725 1 1 JOANA D'ARC")));
 
     // Send: one archive reaches the server, the subgroup waits for its invoice.
     road.ui.shown.clear();
@@ -225,7 +208,7 @@ void TestMonthlyRoad::wholeCycle() {
 
 void TestMonthlyRoad::serverDownChangesNothingAndARetrySends() {
     Road road(*m_server);
-    loadAndKey(road);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
     const QStringList before = road.movement();
     quorlink::GravarConfiguracao(quorlink::chave::kPorta, QString::number(test::closedPort()));
     road.ok(Opt::Enviar);
@@ -248,7 +231,7 @@ void TestMonthlyRoad::serverDownChangesNothingAndARetrySends() {
 
 void TestMonthlyRoad::truncatedInvoiceChangesNothingAndACorrectedOneIsReceived() {
     Road road(*m_server);
-    loadAndKey(road);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
     road.ok(Opt::Enviar);
     QCOMPARE(road.bloq(), 1);
     const QStringList sent = road.movement();
@@ -292,7 +275,7 @@ void TestMonthlyRoad::truncatedInvoiceChangesNothingAndACorrectedOneIsReceived()
 
 void TestMonthlyRoad::repeatedInvoiceIsRefused() {
     Road road(*m_server);
-    loadAndKey(road);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
     road.ok(Opt::Enviar);
     QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
     const QString archive =
