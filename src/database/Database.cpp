@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -207,6 +209,71 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v) {
 }
 
 }  // namespace
+
+bool Row::isNull(int column) const {
+    return sqlite3_column_type(m_st, column) == SQLITE_NULL;
+}
+
+QString Row::text(int column) const {
+    const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(m_st, column));
+    if (!t)
+        return {};
+    return QString(reinterpret_cast<const QChar*>(t), sqlite3_column_bytes16(m_st, column) / 2);
+}
+
+qint64 Row::integer(int column) const {
+    switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_FLOAT:
+            return std::llround(sqlite3_column_double(m_st, column));
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(m_st, column);
+        default:
+            return text(column).trimmed().toLongLong();
+    }
+}
+
+Money Row::money(int column) const {
+    if (isNull(column))
+        return {};
+    return Money::fromDouble(sqlite3_column_double(m_st, column));
+}
+
+QDate Row::date(int column) const {
+    return dates::fromStored(text(column));
+}
+
+void Database::forEachRow(const QString& sql, const QVariantList& values,
+                          const std::function<void(const Row&)>& fn) {
+    if (!m_handle) {
+        if (!isOpen())
+            throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
+        m_handle = handleOf(m_name);
+    }
+    sqlite3* h = m_handle;
+    if (!h)
+        throw Error::user(kSource, QStringLiteral("Banco de dados sem acesso direto"));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw sqliteError(h);
+    }
+    // The statement is finalized whatever FN raises.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(st, &sqlite3_finalize);
+    for (int i = 0; i < values.size(); ++i) {
+        if (bind(st, i + 1, values.at(i)) != SQLITE_OK)
+            throw sqliteError(h);
+    }
+    const Row row(st);
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) {
+        fn(row);
+        rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_DONE)
+        throw sqliteError(h);
+}
 
 void Database::releaseStatements() {
     for (sqlite3_stmt* st : std::as_const(m_statements))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "common/Error.h"
@@ -48,6 +49,22 @@ private:
     QHash<QString, int> m_positions;
 };
 
+// One row of Database::forEachRow, read by position straight from SQLite:
+// for loops over tens of thousands of rows.
+class Row {
+public:
+    bool isNull(int column) const;
+    QString text(int column) const;    // NULL gives ""
+    qint64 integer(int column) const;  // NULL gives 0
+    Money money(int column) const;     // rounded to the cent
+    QDate date(int column) const;      // null date when empty
+
+private:
+    friend class Database;
+    explicit Row(sqlite3_stmt* st) : m_st(st) {}
+    sqlite3_stmt* m_st;
+};
+
 // The one connection to quorvel.db. Every value is bound; failures raise
 // quorvel::Error with the engine's text and result code.
 class Database {
@@ -72,6 +89,9 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     qint64 count(const QString& sql, const QVariantList& values = {});
     bool exists(const QString& sql, const QVariantList& values = {});
+    // Calls FN with every row of a SELECT, read by position.
+    void forEachRow(const QString& sql, const QVariantList& values,
+                    const std::function<void(const Row&)>& fn);
 
     // A model for a grid view over a SELECT.
     QSqlQueryModel* model(const QString& sql, const QVariantList& values, QObject* parent);

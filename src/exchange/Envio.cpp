@@ -156,6 +156,30 @@ const QString kColumns = QStringLiteral(
     "MOV_SEXO, MOV_ESTCIVIL, MOV_CPF, MOV_MATRICULA, MOV_PIS, MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, "
     "MOV_DOCTO_UF, MOV_DOCTO_EMISS, MOV_DTMOV, MOV_VALOR, MOV_IDTITCONJ, MOV_ADMISSAO");
 
+// Positions of kColumns in a row.
+enum Coluna {
+    C_TPMOV,
+    C_IDENT,
+    C_TIPO,
+    C_CERTIFIC,
+    C_CERTIFIC_TIT,
+    C_NOME,
+    C_DTNASC,
+    C_SEXO,
+    C_ESTCIVIL,
+    C_CPF,
+    C_MATRICULA,
+    C_PIS,
+    C_DOCTO_NUM,
+    C_DOCTO_ORGAO,
+    C_DOCTO_UF,
+    C_DOCTO_EMISS,
+    C_DTMOV,
+    C_VALOR,
+    C_IDTITCONJ,
+    C_ADMISSAO,
+};
+
 }  // namespace
 
 QString CPY_ArqTxtEnv::vida() const {
@@ -197,12 +221,12 @@ QByteArray ENVIO::cabecalho() const {
     return l.bytes();
 }
 
-CPY_ArqTxtEnv ENVIO::registro(const ResultSet& r) const {
+CPY_ArqTxtEnv ENVIO::registro(const Row& r) const {
     namespace d = envio::detalhe;
-    const int tpmov = int(r.integer(QStringLiteral("MOV_TPMOV")));
-    const qint64 ident = r.integer(QStringLiteral("MOV_IDENT"));
-    const int tipo = int(r.integer(QStringLiteral("MOV_TIPO")));
-    const QString nome = r.text(QStringLiteral("MOV_NOME"));
+    const int tpmov = int(r.integer(C_TPMOV));
+    const qint64 ident = r.integer(C_IDENT);
+    const int tipo = int(r.integer(C_TIPO));
+    const QString nome = r.text(C_NOME);
 
     CPY_ArqTxtEnv reg;
     reg.nome = nome;
@@ -211,50 +235,44 @@ CPY_ArqTxtEnv ENVIO::registro(const ResultSet& r) const {
     try {
         reg.TIPMOV_TXT = umDigito(tpmov, 1, 9, d::TIPMOV_TXT, "Tipo de movimento");
         if (m_longa) {
-            reg.IDENT_TXT =
-                zerosTexto(r.text(QStringLiteral("MOV_CERTIFIC")), 7, d::IDENT_TXT, "Certificado") +
-                zerosTexto(QString::number(r.integer(QStringLiteral("MOV_CERTIFIC_TIT"))), 7,
-                           d::IDENT_TXT, "Certificado do titular");
+            reg.IDENT_TXT = zerosTexto(r.text(C_CERTIFIC), 7, d::IDENT_TXT, "Certificado") +
+                            zerosTexto(QString::number(r.integer(C_CERTIFIC_TIT)), 7, d::IDENT_TXT,
+                                       "Certificado do titular");
         } else {
             reg.IDENT_TXT = zeros(ident, d::IDENT_TXT, "Identificação");
         }
         reg.TITCONJ_TXT = umDigito(tipo, 1, 2, d::TITCONJ_TXT, "Tipo titular/cônjuge");
         reg.NOME_TXT = texto(nome, d::NOME_TXT.largura, d::NOME_TXT, "Nome", true);
-        reg.DTNASC_TXT =
-            data(r.date(QStringLiteral("MOV_DTNASC")), d::DTNASC_TXT, "Data de nascimento");
-        reg.SEXO_TXT = umDigito(r.integer(QStringLiteral("MOV_SEXO")), 1, 2, d::SEXO_TXT, "Sexo");
-        reg.ESTCIVIL_TXT = umDigito(r.integer(QStringLiteral("MOV_ESTCIVIL")), 1, 9,
-                                    d::ESTCIVIL_TXT, "Estado civil");
-        reg.CPF_TXT = zeros(r.integer(QStringLiteral("MOV_CPF")), d::CPF_TXT, "CPF");
+        reg.DTNASC_TXT = data(r.date(C_DTNASC), d::DTNASC_TXT, "Data de nascimento");
+        reg.SEXO_TXT = umDigito(r.integer(C_SEXO), 1, 2, d::SEXO_TXT, "Sexo");
+        reg.ESTCIVIL_TXT = umDigito(r.integer(C_ESTCIVIL), 1, 9, d::ESTCIVIL_TXT, "Estado civil");
+        reg.CPF_TXT = zeros(r.integer(C_CPF), d::CPF_TXT, "CPF");
         // Only the last 7 digits of a longer matrícula are sent.
-        const qint64 matricula = r.integer(QStringLiteral("MOV_MATRICULA"));
+        const qint64 matricula = r.integer(C_MATRICULA);
         if (matricula < 0)
             recusa(rotulo("Matrícula", d::MATRICULA_TXT) + QStringLiteral(" negativa"));
         reg.MATRICULA_TXT = zeros(matricula % 10000000, d::MATRICULA_TXT, "Matrícula");
-        reg.PIS_TXT = zeros(r.integer(QStringLiteral("MOV_PIS")), d::PIS_TXT, "PIS");
-        reg.NUMDOC_TXT = texto(r.text(QStringLiteral("MOV_DOCTO_NUM")), d::NUMDOC_TXT.largura,
-                               d::NUMDOC_TXT, "Documento");
-        reg.ORGAO_TXT = texto(r.text(QStringLiteral("MOV_DOCTO_ORGAO")), d::ORGAO_TXT.largura,
-                              d::ORGAO_TXT, "Órgão emissor");
-        reg.UF_TXT =
-            texto(r.text(QStringLiteral("MOV_DOCTO_UF")), d::UF_TXT.largura, d::UF_TXT, "UF");
-        reg.EMISS_TXT = dataTexto(r.text(QStringLiteral("MOV_DOCTO_EMISS")), d::EMISS_TXT,
-                                  "Data de emissão do documento");
+        reg.PIS_TXT = zeros(r.integer(C_PIS), d::PIS_TXT, "PIS");
+        reg.NUMDOC_TXT =
+            texto(r.text(C_DOCTO_NUM), d::NUMDOC_TXT.largura, d::NUMDOC_TXT, "Documento");
+        reg.ORGAO_TXT =
+            texto(r.text(C_DOCTO_ORGAO), d::ORGAO_TXT.largura, d::ORGAO_TXT, "Órgão emissor");
+        reg.UF_TXT = texto(r.text(C_DOCTO_UF), d::UF_TXT.largura, d::UF_TXT, "UF");
+        reg.EMISS_TXT =
+            dataTexto(r.text(C_DOCTO_EMISS), d::EMISS_TXT, "Data de emissão do documento");
         if (tpmov == 7) {
-            reg.DTMOV_TXT =
-                data(r.date(QStringLiteral("MOV_DTMOV")), d::DTMOV_TXT, "Data da exclusão");
+            reg.DTMOV_TXT = data(r.date(C_DTMOV), d::DTMOV_TXT, "Data da exclusão");
         } else if (m_longa) {
             reg.DTMOV_TXT =
                 data(m_s.parametros.SBG_INICVIG, d::DTMOV_TXT, "Início de vigência do subgrupo");
         } else {
             reg.DTMOV_TXT = "00000000";
         }
-        reg.VALOR_TXT = zeros(r.money(QStringLiteral("MOV_VALOR")).cents(), d::VALOR_TXT, "Valor");
-        reg.ID_TIT_CONJ_TXT = zeros(r.integer(QStringLiteral("MOV_IDTITCONJ")), d::ID_TIT_CONJ_TXT,
-                                    "Identificação do titular");
+        reg.VALOR_TXT = zeros(r.money(C_VALOR).cents(), d::VALOR_TXT, "Valor");
+        reg.ID_TIT_CONJ_TXT =
+            zeros(r.integer(C_IDTITCONJ), d::ID_TIT_CONJ_TXT, "Identificação do titular");
         if (m_longa) {
-            reg.ADMISSAO_TXT =
-                data(r.date(QStringLiteral("MOV_ADMISSAO")), d::ADMISSAO_TXT, "Data de admissão");
+            reg.ADMISSAO_TXT = data(r.date(C_ADMISSAO), d::ADMISSAO_TXT, "Data de admissão");
         }
     } catch (const CampoInvalido& e) {
         throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida());
@@ -374,33 +392,32 @@ bool ENVIO::GerarTxt() {
         m_inclusoes = m_alteracoes = m_exclusoes = m_total = 0;
         m_soma = Money();
         m_registros.reserve(size_t(rows));
-        ResultSet r = db.query(QStringLiteral("SELECT ") + kColumns +
-                                   QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
-                                                  "MOV_TPMOV <> 0 ORDER BY rowid"),
-                               {code});
         int lidos = 0;
-        while (r.next()) {
-            m_registros.push_back(registro(r));
-            switch (r.integer(QStringLiteral("MOV_TPMOV"))) {
-                case 1:
-                    ++m_inclusoes;
-                    break;
-                case 2:
-                    ++m_alteracoes;
-                    break;
-                case 7:
-                    ++m_exclusoes;
-                    break;
-                default:
-                    break;
-            }
-            ++m_total;
-            m_soma += r.money(QStringLiteral("MOV_VALOR"));
-            if (++lidos % kProgressStep == 0) {
-                m_s.ui.progressSet(lidos);
-                m_s.ui.keepAlive();
-            }
-        }
+        db.forEachRow(QStringLiteral("SELECT ") + kColumns +
+                          QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                         "MOV_TPMOV <> 0 ORDER BY rowid"),
+                      {code}, [&](const Row& r) {
+                          m_registros.push_back(registro(r));
+                          switch (r.integer(C_TPMOV)) {
+                              case 1:
+                                  ++m_inclusoes;
+                                  break;
+                              case 2:
+                                  ++m_alteracoes;
+                                  break;
+                              case 7:
+                                  ++m_exclusoes;
+                                  break;
+                              default:
+                                  break;
+                          }
+                          ++m_total;
+                          m_soma += r.money(C_VALOR);
+                          if (++lidos % kProgressStep == 0) {
+                              m_s.ui.progressSet(lidos);
+                              m_s.ui.keepAlive();
+                          }
+                      });
         m_s.ui.progressSet(lidos);
 
         for (const CPY_ArqTxtEnv& reg : m_registros) {

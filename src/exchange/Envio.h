@@ -10,7 +10,7 @@ class QIODevice;
 
 namespace quorvel {
 
-class ResultSet;
+class Row;
 class Sessao;
 
 // One detail line of the send file, every field already as the text it is
@@ -62,7 +62,7 @@ public:
 
 private:
     QByteArray cabecalho() const;
-    CPY_ArqTxtEnv registro(const ResultSet& r) const;
+    CPY_ArqTxtEnv registro(const Row& r) const;
     QByteArray detalhe(const CPY_ArqTxtEnv& reg) const;
     QByteArray rodape() const;
     void gravarLinha(QIODevice& out, const QByteArray& linha, const CPY_ArqTxtEnv* reg) const;
