@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "common/Dates.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "database/ValueEncoder.h"
@@ -17,6 +18,7 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void nestedTransactionRollsBackOnlyItsPart();
     void boundTextKeepsApostrophes();
+    void rowsReadByPosition();
     void encoder_data();
     void encoder();
     void encoderBindsTypedValues();
@@ -160,6 +162,41 @@ void TestDatabase::boundTextKeepsApostrophes() {
     // A code with a leading space is another subgroup.
     QVERIFY(!inst.db.exists(QStringLiteral("SELECT 1 FROM PARAMETRO WHERE SBG_CODSBG = ?"),
                             {QStringLiteral(" 11111111111")}));
+}
+
+void TestDatabase::rowsReadByPosition() {
+    test::Installation inst;
+    test::insertRow(inst.db, QStringLiteral("MOVIMENTO"),
+                    {{QStringLiteral("MOV_CODSBG"), QStringLiteral("12345678901")},
+                     {QStringLiteral("MOV_IDENT"), 52998224725LL},
+                     {QStringLiteral("MOV_TIPO"), 2},
+                     {QStringLiteral("MOV_NOME"), QStringLiteral("JOÃO D'ÁVILA")},
+                     {QStringLiteral("MOV_DTNASC"), QStringLiteral("1980-05-10")},
+                     {QStringLiteral("MOV_VALOR"), 4.35}});
+    QStringList seen;
+    inst.db.forEachRow(
+        QStringLiteral("SELECT MOV_IDENT, MOV_NOME, MOV_DTNASC, MOV_VALOR, MOV_CPF, MOV_DTMOV "
+                       "FROM MOVIMENTO WHERE MOV_CODSBG = ?"),
+        {QStringLiteral("12345678901")}, [&](const Row& r) {
+            seen << QString::number(r.integer(0)) << r.text(1) << dates::toScreen(r.date(2))
+                 << QString::number(r.money(3).cents()) << QString::number(r.integer(4))
+                 << (r.isNull(5) ? QStringLiteral("null") : r.text(5));
+        });
+    QCOMPARE(seen, (QStringList{QStringLiteral("52998224725"), QStringLiteral("JOÃO D'ÁVILA"),
+                                QStringLiteral("10/05/1980"), QStringLiteral("435"),
+                                QStringLiteral("0"), QStringLiteral("null")}));
+    try {
+        inst.db.forEachRow(QStringLiteral("SELECT nada FROM MOVIMENTO"), {}, [](const Row&) {});
+        QFAIL("a bad statement was accepted");
+    } catch (const Error& e) {
+        QVERIFY(e.description().contains(QStringLiteral("nada")));
+    }
+    // A failure inside the loop leaves the connection usable.
+    QVERIFY_THROWS_EXCEPTION(
+        Error, inst.db.forEachRow(QStringLiteral("SELECT 1"), {}, [](const Row&) {
+            throw Error::user(QStringLiteral("teste"), QStringLiteral("parou"));
+        }));
+    QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 1);
 }
 
 void TestDatabase::encoder_data() {
