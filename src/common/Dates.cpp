@@ -101,7 +101,16 @@ QDate fromScreen(const QString& text) {
 }
 
 QString toFile(const QDate& d) {
-    return d.isValid() ? d.toString(kFile) : QStringLiteral("00000000");
+    if (!d.isValid())
+        return QStringLiteral("00000000");
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(kFile);
+    QString s(8, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    put(out, d.day(), 2);
+    put(out + 2, d.month(), 2);
+    put(out + 4, d.year(), 4);
+    return s;
 }
 QDate fromFile(const QString& text) {
     if (text.size() != 8)

@@ -215,10 +215,12 @@ bool Row::isNull(int column) const {
 }
 
 QString Row::text(int column) const {
-    const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(m_st, column));
+    // The file is UTF-8: read the bytes as stored, without SQLite's own
+    // conversion.
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, column));
     if (!t)
         return {};
-    return QString(reinterpret_cast<const QChar*>(t), sqlite3_column_bytes16(m_st, column) / 2);
+    return QString::fromUtf8(t, sqlite3_column_bytes(m_st, column));
 }
 
 qint64 Row::integer(int column) const {

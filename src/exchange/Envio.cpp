@@ -354,7 +354,6 @@ bool ENVIO::GerarTxt() {
     } progress{m_s.ui};
 
     try {
-        m_registros.clear();
         m_nome.clear();
         m_caminho.clear();
         const Parametros& p = m_s.parametros;
@@ -391,13 +390,22 @@ bool ENVIO::GerarTxt() {
 
         m_inclusoes = m_alteracoes = m_exclusoes = m_total = 0;
         m_soma = Money();
-        m_registros.reserve(size_t(rows));
         int lidos = 0;
         db.forEachRow(QStringLiteral("SELECT ") + kColumns +
                           QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
                                          "MOV_TPMOV <> 0 ORDER BY rowid"),
                       {code}, [&](const Row& r) {
-                          m_registros.push_back(registro(r));
+                          // Each line goes out as it is read: the rows are a
+                          // plain ordered list, never held all at once.
+                          const CPY_ArqTxtEnv reg = registro(r);
+                          QByteArray linha;
+                          try {
+                              linha = detalhe(reg);
+                          } catch (const CampoInvalido& e) {
+                              throw Error::user(kSource,
+                                                e.texto + QStringLiteral(" - ") + reg.vida());
+                          }
+                          gravarLinha(buffer, linha, &reg);
                           switch (r.integer(C_TPMOV)) {
                               case 1:
                                   ++m_inclusoes;
@@ -420,15 +428,6 @@ bool ENVIO::GerarTxt() {
                       });
         m_s.ui.progressSet(lidos);
 
-        for (const CPY_ArqTxtEnv& reg : m_registros) {
-            QByteArray linha;
-            try {
-                linha = detalhe(reg);
-            } catch (const CampoInvalido& e) {
-                throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida());
-            }
-            gravarLinha(buffer, linha, &reg);
-        }
         try {
             gravarLinha(buffer, rodape(), nullptr);
         } catch (const CampoInvalido& e) {
@@ -448,12 +447,10 @@ bool ENVIO::GerarTxt() {
             throw Error::user(kSource, QStringLiteral("Não foi possível gravar o arquivo ") +
                                            caminho + QStringLiteral(": ") + file.errorString());
         }
-        m_registros.clear();
         m_nome = nome;
         m_caminho = caminho;
         return true;
     } catch (const Error& e) {
-        m_registros.clear();
         throw e.relabelled(kSource);
     }
 }

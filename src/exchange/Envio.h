@@ -43,7 +43,7 @@ struct CPY_ArqTxtEnv {
 };
 
 // Writes the selected subgroup's pending movement into ENV/ as the send
-// file. The rows go into a plain list in the order they are read: two lines
+// file. The rows are written in the order they are read: two lines
 // may share a key (two inclusions with the same CPF and type) and both are
 // sent.
 class ENVIO {
@@ -70,7 +70,6 @@ private:
     Sessao& m_s;
     bool m_longa = false;
     int m_largura = 0;
-    std::vector<CPY_ArqTxtEnv> m_registros;
     qint64 m_inclusoes = 0;
     qint64 m_alteracoes = 0;
     qint64 m_exclusoes = 0;

@@ -46,8 +46,11 @@ void TestDates::writesAsQDateDoes() {
     QFETCH(QDate, date);
     const QString iso = date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
     const QString screen = date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QString file =
+        date.isValid() ? date.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000");
     QCOMPARE(dates::toIso(date), iso);
     QCOMPARE(dates::toScreen(date), screen);
+    QCOMPARE(dates::toFile(date), file);
 }
 
 QTEST_GUILESS_MAIN(TestDates)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTextStream>
+#include <algorithm>
 
 namespace quorvel::bench {
 
@@ -18,6 +19,13 @@ double seconds(const std::function<void()>& fn) {
     t.start();
     fn();
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+double bestOf(int n, const std::function<double()>& fn) {
+    double best = fn();
+    for (int i = 1; i < n; ++i)
+        best = std::min(best, fn());
+    return best;
 }
 
 double sqliteShellSeconds(const QString& db, const QString& sqlFile) {

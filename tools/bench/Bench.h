@@ -23,6 +23,10 @@ void figure(const QString& bench, const QString& name, double value, const QStri
 // Seconds taken by FN (wall clock).
 double seconds(const std::function<void()>& fn);
 
+// The shortest of N runs of FN: what is left when the machine's other work
+// and cold caches are taken away. For runs that can be repeated.
+double bestOf(int n, const std::function<double()>& fn);
+
 // Seconds the sqlite3 shell takes to run SQLFILE against DB: the floor that
 // our own code is compared with.
 double sqliteShellSeconds(const QString& db, const QString& sqlFile);

@@ -1,5 +1,6 @@
 // sendfile: the send file of 50,000 movement rows (long variant, the one with
-// more work per line), against the sqlite3 shell reading the same rows.
+// more work per line), against the sqlite3 shell reading the same rows; the
+// best of three runs of each.
 #include <QTextStream>
 
 #include "common/Clock.h"
@@ -15,7 +16,8 @@ namespace quorvel::bench {
 int runSendFile(const QString& workDir) {
     constexpr int kRows = 50000;
     const QString dbPath = makeMovementDatabase(workDir, kRows, true);
-    const double floor = sqliteShellSeconds(dbPath, selectAllSqlFile(workDir));
+    const QString sql = selectAllSqlFile(workDir);
+    const double floor = bestOf(3, [&] { return sqliteShellSeconds(dbPath, sql); });
 
     Database db(QStringLiteral("bench"));
     if (!db.open(dbPath))
@@ -28,7 +30,7 @@ int runSendFile(const QString& workDir) {
     ENVIO envio(s);
     double t = 0;
     try {
-        t = seconds([&] { envio.GerarTxt(); });
+        t = bestOf(3, [&] { return seconds([&] { envio.GerarTxt(); }); });
     } catch (const Error& e) {
         QTextStream(stderr) << e.source() << ": " << e.description() << Qt::endl;
         return 1;
