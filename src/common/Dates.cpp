@@ -1,5 +1,6 @@
 #include "common/Dates.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -125,6 +126,38 @@ QDate fromStored(const QString& text) {
     if (t.size() == 10 && t.at(2) == QLatin1Char('/'))
         return fromScreen(t);
     return {};
+}
+
+bool storedToFile(std::string_view stored, char* out) {
+    // The send file writes one per life: the stored ISO form is copied digit
+    // by digit, anything else goes through QDate.
+    auto digit = [&](size_t i) { return stored[i] >= '0' && stored[i] <= '9'; };
+    auto number = [&](size_t from, size_t count) {
+        int n = 0;
+        for (size_t i = from; i < from + count; ++i)
+            n = n * 10 + (stored[i] - '0');
+        return n;
+    };
+    const bool iso = (stored.size() == 10 || (stored.size() > 10 && stored[10] == ' ')) &&
+                     stored[4] == '-' && stored[7] == '-' && digit(0) && digit(1) && digit(2) &&
+                     digit(3) && digit(5) && digit(6) && digit(8) && digit(9);
+    if (iso) {
+        const int y = number(0, 4);
+        if (y < 1 || !QDate::isValid(y, number(5, 2), number(8, 2)))
+            return false;
+        const char order[8] = {8, 9, 5, 6, 0, 1, 2, 3};
+        for (int i = 0; i < 8; ++i)
+            out[i] = stored[size_t(order[i])];
+        return true;
+    }
+    const QDate d = fromStored(QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+    if (!d.isValid())
+        return false;
+    const QByteArray text = toFile(d).toLatin1();
+    if (text.size() != 8)
+        return false;
+    std::copy(text.begin(), text.end(), out);
+    return true;
 }
 
 }  // namespace quorvel::dates

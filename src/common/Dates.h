@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <string_view>
 
 // Dates are ISO text in the database, dd/MM/yyyy on screen and ddMMyyyy in
 // exchange files. A null QDate is "no date".
@@ -21,5 +22,8 @@ QDate fromFile(const QString& text);
 
 // A stored value (ISO date, ISO date-time or screen form) read as a date.
 QDate fromStored(const QString& text);
+// The same read from the stored UTF-8 bytes, written as ddMMyyyy into OUT
+// (8 bytes); false, with OUT untouched, when there is no valid date.
+bool storedToFile(std::string_view stored, char* out);
 
 }  // namespace quorvel::dates

@@ -21,21 +21,27 @@ QString byteName(unsigned char b, qsizetype position) {
 
 }  // namespace
 
-QByteArray Embaralha_Linha(const QByteArray& plainLine) {
-    QByteArray out(plainLine.size(), Qt::Uninitialized);
-    int parity = kStartParity;
-    for (qsizetype i = 0; i < plainLine.size(); ++i) {
-        const auto c = static_cast<unsigned char>(plainLine.at(i));
+void embaralharNoLugar(char* line, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
         if (c < kLowestPlain) {
             throw Error::user(QStringLiteral("Embaralha_Linha"),
                               QStringLiteral("A linha não pode ser embaralhada: o caractere de ") +
                                   byteName(c, i) + QStringLiteral(" é um caractere de controle."));
         }
+    }
+    int parity = kStartParity;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
         const int shift = kOffset + parity;
-        const int scrambled = c < kBoundary ? c + shift : c - shift;
-        out[i] = static_cast<char>(scrambled);
+        line[i] = static_cast<char>(c < kBoundary ? c + shift : c - shift);
         parity = c & 1;
     }
+}
+
+QByteArray Embaralha_Linha(const QByteArray& plainLine) {
+    QByteArray out = plainLine;
+    embaralharNoLugar(out.data(), out.size());
     return out;
 }
 

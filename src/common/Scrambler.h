@@ -33,6 +33,9 @@ inline constexpr int kLowestPlain = 0x20;
 // Raises quorvel::Error naming the first byte that cannot be scrambled (a
 // control byte below 0x20) and its position; nothing is returned then.
 QByteArray Embaralha_Linha(const QByteArray& plainLine);
+// The same on a line of SIZE bytes, in place; on a refusal the line is left
+// as it was.
+void embaralharNoLugar(char* line, qsizetype size);
 
 // The inverse. Raises quorvel::Error for a byte that no plain byte can give
 // (a damaged line), naming it and its position.

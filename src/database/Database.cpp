@@ -214,13 +214,18 @@ bool Row::isNull(int column) const {
     return sqlite3_column_type(m_st, column) == SQLITE_NULL;
 }
 
-QString Row::text(int column) const {
-    // The file is UTF-8: read the bytes as stored, without SQLite's own
-    // conversion.
+std::string_view Row::utf8(int column) const {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, column));
     if (!t)
         return {};
-    return QString::fromUtf8(t, sqlite3_column_bytes(m_st, column));
+    return {t, size_t(sqlite3_column_bytes(m_st, column))};
+}
+
+QString Row::text(int column) const {
+    // The file is UTF-8: read the bytes as stored, without SQLite's own
+    // conversion.
+    const std::string_view t = utf8(column);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
 qint64 Row::integer(int column) const {

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "common/Error.h"
 #include "common/Money.h"
@@ -54,7 +55,9 @@ private:
 class Row {
 public:
     bool isNull(int column) const;
-    QString text(int column) const;    // NULL gives ""
+    QString text(int column) const;  // NULL gives ""
+    // The stored UTF-8 bytes, valid until the next row; NULL gives "".
+    std::string_view utf8(int column) const;
     qint64 integer(int column) const;  // NULL gives 0
     Money money(int column) const;     // rounded to the cent
     QDate date(int column) const;      // null date when empty

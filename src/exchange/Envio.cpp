@@ -1,9 +1,11 @@
 #include "exchange/Envio.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
@@ -36,38 +38,29 @@ QString rotulo(const char* descricao, const envio::Campo& c) {
            QLatin1Char(')');
 }
 
-// N zero-filled to the field's width; a negative number or one with more
-// digits than the field is refused.
-QByteArray zeros(qint64 n, const envio::Campo& c, const char* descricao) {
-    if (n < 0)
-        recusa(rotulo(descricao, c) + QStringLiteral(" negativo: ") + QString::number(n));
-    QByteArray digits = QByteArray::number(n);
-    if (digits.size() > c.largura) {
-        recusa(rotulo(descricao, c) + QStringLiteral(" com mais de %1 dígitos: ").arg(c.largura) +
-               digits);
+// Text as stored, without the white space QString::trimmed() removes; none
+// when a byte is outside ASCII (such text takes the QString path).
+std::optional<std::string_view> asciiTrimmed(std::string_view s) {
+    for (char ch : s) {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return std::nullopt;
     }
-    return digits.rightJustified(c.largura, '0');
+    auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
-// A text of digits (a certificate) zero-filled to WIDTH; blank counts as 0.
-QByteArray zerosTexto(const QString& text, int width, const envio::Campo& c,
-                      const char* descricao) {
-    const QString t = text.trimmed();
-    for (QChar ch : t) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            recusa(rotulo(descricao, c) + QStringLiteral(" não numérico: \"%1\"").arg(t));
-    }
-    if (t.size() > width) {
-        recusa(rotulo(descricao, c) +
-               QStringLiteral(" com mais de %1 dígitos: %2").arg(width).arg(t));
-    }
-    return t.toLatin1().rightJustified(width, '0');
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 // Trimmed text, space-padded on the right to WIDTH; longer text is refused
 // unless CUT, which keeps the first WIDTH characters.
 QByteArray texto(const QString& value, int width, const envio::Campo& c, const char* descricao,
-                 bool cut = false) {
+                 bool cut) {
     QString t = value.trimmed();
     if (t.size() > width) {
         if (!cut) {
@@ -89,66 +82,154 @@ QByteArray texto(const QString& value, int width, const envio::Campo& c, const c
     return bytes.leftJustified(width, ' ');
 }
 
-QByteArray data(const QDate& d, const envio::Campo& c, const char* descricao) {
-    if (!d.isValid())
-        recusa(rotulo(descricao, c) + QStringLiteral(" ausente"));
-    return dates::toFile(d).toLatin1();
+// The same written into OUT (WIDTH bytes, already spaces) from the stored
+// bytes; plain ASCII, nearly every value, is copied as it is.
+void textoEm(char* out, int width, std::string_view stored, const envio::Campo& c,
+             const char* descricao, bool cut) {
+    const auto ascii = asciiTrimmed(stored);
+    if (!ascii) {
+        const QByteArray bytes = texto(fromUtf8(stored), width, c, descricao, cut);
+        std::memcpy(out, bytes.constData(), size_t(width));
+        return;
+    }
+    std::string_view t = *ascii;
+    if (t.size() > size_t(width)) {
+        if (!cut) {
+            recusa(
+                rotulo(descricao, c) +
+                QStringLiteral(" com mais de %1 caracteres: \"%2\"").arg(width).arg(fromUtf8(t)));
+        }
+        t = t.substr(0, size_t(width));
+    }
+    for (char b : t) {
+        if (static_cast<unsigned char>(b) < scrambler::kLowestPlain)
+            recusa(rotulo(descricao, c) + QStringLiteral(" com caractere de controle"));
+    }
+    if (!t.empty())
+        std::memcpy(out, t.data(), t.size());
 }
 
-// A stored "dd/mm/yyyy" text as ddmmyyyy ("00/00/0000" for no document).
-QByteArray dataTexto(const QString& text, const envio::Campo& c, const char* descricao) {
-    const QString t = text.trimmed();
-    const bool shaped =
-        t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/');
-    QByteArray out;
-    if (shaped)
-        out = (t.left(2) + t.mid(3, 2) + t.mid(6, 4)).toLatin1();
-    bool digits = out.size() == 8;
-    for (char ch : out)
-        digits = digits && ch >= '0' && ch <= '9';
-    if (!digits)
-        recusa(rotulo(descricao, c) + QStringLiteral(" inválida: \"%1\"").arg(t));
-    return out;
-}
-
-QByteArray umDigito(qint64 n, int menor, int maior, const envio::Campo& c, const char* descricao) {
-    if (n < menor || n > maior)
-        recusa(rotulo(descricao, c) + QStringLiteral(" ausente ou inválido: %1").arg(n));
-    return QByteArray::number(n);
-}
-
-// A line of spaces into which each field is copied at its own columns; a
-// value of another width than its field is refused, so nothing can shift.
-class Linha {
+// Writes the fields of one line in place. Every field is checked to lie
+// inside the line and every value to fill its field exactly, so nothing can
+// shift.
+class Campos {
 public:
-    explicit Linha(int largura) : m_bytes(largura, ' ') {}
-    void put(const envio::Campo& c, const QByteArray& valor) {
-        if (valor.size() != c.largura || c.ultima() > m_bytes.size()) {
+    Campos(char* linha, int largura) : m_linha(linha), m_largura(largura) {}
+
+    char* em(const envio::Campo& c) const {
+        if (c.ultima() > m_largura) {
+            recusa(QStringLiteral("Campo %1 além da posição %2")
+                       .arg(QLatin1String(c.nome))
+                       .arg(m_largura));
+        }
+        return m_linha + c.coluna - 1;
+    }
+
+    void put(const envio::Campo& c, const QByteArray& valor) const {
+        if (valor.size() != c.largura) {
             recusa(QStringLiteral("Campo %1 com %2 posições em vez de %3")
                        .arg(QLatin1String(c.nome))
                        .arg(valor.size())
                        .arg(c.largura));
         }
-        std::memcpy(m_bytes.data() + c.coluna - 1, valor.constData(), size_t(valor.size()));
+        std::memcpy(em(c), valor.constData(), size_t(valor.size()));
     }
-    const QByteArray& bytes() const { return m_bytes; }
+
+    // N zero-filled to the field's width; a negative number or one with
+    // more digits than the field is refused.
+    void zeros(const envio::Campo& c, qint64 n, const char* descricao) const {
+        if (n < 0)
+            recusa(rotulo(descricao, c) + QStringLiteral(" negativo: ") + QString::number(n));
+        char* p = em(c) + c.largura;
+        qint64 rest = n;
+        for (int i = 0; i < c.largura; ++i) {
+            *--p = char('0' + rest % 10);
+            rest /= 10;
+        }
+        if (rest != 0) {
+            recusa(rotulo(descricao, c) +
+                   QStringLiteral(" com mais de %1 dígitos: ").arg(c.largura) + QString::number(n));
+        }
+    }
+
+    // A text of digits (a certificate) zero-filled; blank counts as 0.
+    void zerosTexto(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+        const auto ascii = asciiTrimmed(stored);
+        const QString shown = ascii ? fromUtf8(*ascii) : fromUtf8(stored).trimmed();
+        if (!ascii || !std::all_of(ascii->begin(), ascii->end(),
+                                   [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            recusa(rotulo(descricao, c) + QStringLiteral(" não numérico: \"%1\"").arg(shown));
+        }
+        if (ascii->size() > size_t(c.largura)) {
+            recusa(rotulo(descricao, c) +
+                   QStringLiteral(" com mais de %1 dígitos: %2").arg(c.largura).arg(shown));
+        }
+        char* p = em(c);
+        const size_t pad = size_t(c.largura) - ascii->size();
+        std::memset(p, '0', pad);
+        if (!ascii->empty())
+            std::memcpy(p + pad, ascii->data(), ascii->size());
+    }
+
+    void digito(const envio::Campo& c, qint64 n, int menor, int maior,
+                const char* descricao) const {
+        if (n < menor || n > maior || c.largura != 1)
+            recusa(rotulo(descricao, c) + QStringLiteral(" ausente ou inválido: %1").arg(n));
+        *em(c) = char('0' + n);
+    }
+
+    void texto(const envio::Campo& c, std::string_view stored, const char* descricao,
+               bool cut = false) const {
+        textoEm(em(c), c.largura, stored, c, descricao, cut);
+    }
+
+    // A stored date as ddMMyyyy; a missing one is refused.
+    void data(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+        if (c.largura != 8 || !dates::storedToFile(stored, em(c)))
+            recusa(rotulo(descricao, c) + QStringLiteral(" ausente"));
+    }
+
+    void data(const envio::Campo& c, const QDate& d, const char* descricao) const {
+        if (!d.isValid())
+            recusa(rotulo(descricao, c) + QStringLiteral(" ausente"));
+        put(c, dates::toFile(d).toLatin1());
+    }
+
+    // A stored "dd/mm/yyyy" text as ddmmyyyy ("00/00/0000" for no document).
+    void dataTexto(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+        const auto t = asciiTrimmed(stored);
+        bool ok = t && t->size() == 10 && (*t)[2] == '/' && (*t)[5] == '/' && c.largura == 8;
+        char out[8] = {};
+        if (ok) {
+            const size_t from[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+            for (int i = 0; i < 8; ++i) {
+                out[i] = (*t)[from[i]];
+                ok = ok && out[i] >= '0' && out[i] <= '9';
+            }
+        }
+        if (!ok) {
+            recusa(rotulo(descricao, c) +
+                   QStringLiteral(" inválida: \"%1\"").arg(fromUtf8(stored).trimmed()));
+        }
+        std::memcpy(em(c), out, 8);
+    }
 
 private:
-    QByteArray m_bytes;
+    char* m_linha;
+    int m_largura;
 };
 
-// Upper case of every 1252 byte, taken once from the codec.
-QByteArray maiusculas(const QByteArray& linha) {
+// Upper case of every 1252 byte, in place; the table is taken once from the
+// codec.
+void maiusculas(char* linha, int largura) {
     static const QByteArray tabela = [] {
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = char(i);
         return cp1252::toUpper(all);
     }();
-    QByteArray out = linha;
-    for (char& c : out)
-        c = tabela.at(static_cast<unsigned char>(c));
-    return out;
+    for (int i = 0; i < largura; ++i)
+        linha[i] = tabela.at(static_cast<unsigned char>(linha[i]));
 }
 
 const QString kColumns = QStringLiteral(
@@ -182,165 +263,144 @@ enum Coluna {
 
 }  // namespace
 
-QString CPY_ArqTxtEnv::vida() const {
+namespace {
+
+// Who a detail line is about, for error texts.
+QString vida(const Row& r) {
     return QStringLiteral("vida %1 (identificação %2, tipo %3)")
-        .arg(nome.trimmed())
-        .arg(ident)
-        .arg(tipo);
+        .arg(r.text(C_NOME).trimmed())
+        .arg(r.integer(C_IDENT))
+        .arg(r.integer(C_TIPO));
 }
+
+}  // namespace
 
 ENVIO::ENVIO(Sessao& s) : m_s(s) {}
 
 QByteArray ENVIO::cabecalho() const {
     namespace h = envio::cabecalho;
     const Parametros& p = m_s.parametros;
-    Linha l(m_largura);
+    QByteArray linha(m_largura, ' ');
+    const Campos l(linha.data(), m_largura);
     l.put(h::TIPO, "0");
     l.put(h::CODSBG, p.SBG_CODSBG.toLatin1());
-    l.put(h::TPIDENT, umDigito(p.SBG_TPIDENT, 0, 9, h::TPIDENT, "Tipo de identificação"));
-    l.put(h::TPVALOR, umDigito(p.SBG_TPVALOR, 0, 9, h::TPVALOR, "Tipo de valor"));
-    l.put(h::TPIMPORT, umDigito(p.SBG_TPIMPORT, 0, 9, h::TPIMPORT, "Tipo de importação"));
-    l.put(h::TPRESP, umDigito(p.SBG_TPRESP, 0, 9, h::TPRESP, "Tipo de responsável"));
-    l.put(h::MULTSAL, zeros(p.SBG_MULTSAL, h::MULTSAL, "Múltiplo salarial"));
+    l.digito(h::TPIDENT, p.SBG_TPIDENT, 0, 9, "Tipo de identificação");
+    l.digito(h::TPVALOR, p.SBG_TPVALOR, 0, 9, "Tipo de valor");
+    l.digito(h::TPIMPORT, p.SBG_TPIMPORT, 0, 9, "Tipo de importação");
+    l.digito(h::TPRESP, p.SBG_TPRESP, 0, 9, "Tipo de responsável");
+    l.zeros(h::MULTSAL, p.SBG_MULTSAL, "Múltiplo salarial");
     if (!p.SBG_INICVIG.isValid())
         recusa(rotulo("Início de vigência", h::INICVIG) + QStringLiteral(" ausente"));
     if (!p.SBG_TERMVIG.isValid())
         recusa(rotulo("Término de vigência", h::TERMVIG) + QStringLiteral(" ausente"));
     l.put(h::INICVIG, dates::toScreen(p.SBG_INICVIG).toLatin1());
     l.put(h::TERMVIG, dates::toScreen(p.SBG_TERMVIG).toLatin1());
-    l.put(h::TIPO_CONJ, umDigito(p.SBG_TIPO_CONJ, 0, 9, h::TIPO_CONJ, "Tipo de cônjuge"));
+    l.digito(h::TIPO_CONJ, p.SBG_TIPO_CONJ, 0, 9, "Tipo de cônjuge");
     if (m_longa) {
-        l.put(h::COD_CIA, zeros(p.SBG_COD_CIA, h::COD_CIA, "Código da companhia"));
-        l.put(h::COD_UNID_EMIS,
-              zeros(p.SBG_COD_UNID_EMIS, h::COD_UNID_EMIS, "Código da unidade emissora"));
-        l.put(h::COD_RAMO, zeros(p.SBG_COD_RAMO, h::COD_RAMO, "Código do ramo"));
-        l.put(h::COD_PLANO, zeros(p.SBG_COD_PLANO, h::COD_PLANO, "Código do plano"));
+        l.zeros(h::COD_CIA, p.SBG_COD_CIA, "Código da companhia");
+        l.zeros(h::COD_UNID_EMIS, p.SBG_COD_UNID_EMIS, "Código da unidade emissora");
+        l.zeros(h::COD_RAMO, p.SBG_COD_RAMO, "Código do ramo");
+        l.zeros(h::COD_PLANO, p.SBG_COD_PLANO, "Código do plano");
         l.put(h::DATA_GERACAO, dates::toScreen(m_s.clock.today()).toLatin1());
         l.put(envio::PRODUTO, envio::kProduto);
     }
-    return l.bytes();
+    return linha;
 }
 
-CPY_ArqTxtEnv ENVIO::registro(const Row& r) const {
+void ENVIO::detalhe(const Row& r, char* linha) const {
     namespace d = envio::detalhe;
-    const int tpmov = int(r.integer(C_TPMOV));
-    const qint64 ident = r.integer(C_IDENT);
-    const int tipo = int(r.integer(C_TIPO));
-    const QString nome = r.text(C_NOME);
+    // The two halves of the long variant's IDENT_TXT.
+    constexpr envio::Campo kCertificado{"IDENT_TXT", d::IDENT_TXT.coluna, 7};
+    constexpr envio::Campo kCertificadoTitular{"IDENT_TXT", d::IDENT_TXT.coluna + 7, 7};
+    static_assert(kCertificadoTitular.ultima() == d::IDENT_TXT.ultima());
 
-    CPY_ArqTxtEnv reg;
-    reg.nome = nome;
-    reg.ident = ident;
-    reg.tipo = tipo;
-    try {
-        reg.TIPMOV_TXT = umDigito(tpmov, 1, 9, d::TIPMOV_TXT, "Tipo de movimento");
-        if (m_longa) {
-            reg.IDENT_TXT = zerosTexto(r.text(C_CERTIFIC), 7, d::IDENT_TXT, "Certificado") +
-                            zerosTexto(QString::number(r.integer(C_CERTIFIC_TIT)), 7, d::IDENT_TXT,
-                                       "Certificado do titular");
-        } else {
-            reg.IDENT_TXT = zeros(ident, d::IDENT_TXT, "Identificação");
+    std::memset(linha, ' ', size_t(m_largura));
+    const Campos l(linha, m_largura);
+    const qint64 tpmov = r.integer(C_TPMOV);
+    l.digito(d::TIPMOV_TXT, tpmov, 1, 9, "Tipo de movimento");
+    if (m_longa) {
+        l.zerosTexto(kCertificado, r.utf8(C_CERTIFIC), "Certificado");
+        const qint64 titular = r.integer(C_CERTIFIC_TIT);
+        if (titular < 0) {
+            recusa(rotulo("Certificado do titular", kCertificadoTitular) +
+                   QStringLiteral(" não numérico: \"%1\"").arg(titular));
         }
-        reg.TITCONJ_TXT = umDigito(tipo, 1, 2, d::TITCONJ_TXT, "Tipo titular/cônjuge");
-        reg.NOME_TXT = texto(nome, d::NOME_TXT.largura, d::NOME_TXT, "Nome", true);
-        reg.DTNASC_TXT = data(r.date(C_DTNASC), d::DTNASC_TXT, "Data de nascimento");
-        reg.SEXO_TXT = umDigito(r.integer(C_SEXO), 1, 2, d::SEXO_TXT, "Sexo");
-        reg.ESTCIVIL_TXT = umDigito(r.integer(C_ESTCIVIL), 1, 9, d::ESTCIVIL_TXT, "Estado civil");
-        reg.CPF_TXT = zeros(r.integer(C_CPF), d::CPF_TXT, "CPF");
-        // Only the last 7 digits of a longer matrícula are sent.
-        const qint64 matricula = r.integer(C_MATRICULA);
-        if (matricula < 0)
-            recusa(rotulo("Matrícula", d::MATRICULA_TXT) + QStringLiteral(" negativa"));
-        reg.MATRICULA_TXT = zeros(matricula % 10000000, d::MATRICULA_TXT, "Matrícula");
-        reg.PIS_TXT = zeros(r.integer(C_PIS), d::PIS_TXT, "PIS");
-        reg.NUMDOC_TXT =
-            texto(r.text(C_DOCTO_NUM), d::NUMDOC_TXT.largura, d::NUMDOC_TXT, "Documento");
-        reg.ORGAO_TXT =
-            texto(r.text(C_DOCTO_ORGAO), d::ORGAO_TXT.largura, d::ORGAO_TXT, "Órgão emissor");
-        reg.UF_TXT = texto(r.text(C_DOCTO_UF), d::UF_TXT.largura, d::UF_TXT, "UF");
-        reg.EMISS_TXT =
-            dataTexto(r.text(C_DOCTO_EMISS), d::EMISS_TXT, "Data de emissão do documento");
-        if (tpmov == 7) {
-            reg.DTMOV_TXT = data(r.date(C_DTMOV), d::DTMOV_TXT, "Data da exclusão");
-        } else if (m_longa) {
-            reg.DTMOV_TXT =
-                data(m_s.parametros.SBG_INICVIG, d::DTMOV_TXT, "Início de vigência do subgrupo");
-        } else {
-            reg.DTMOV_TXT = "00000000";
-        }
-        reg.VALOR_TXT = zeros(r.money(C_VALOR).cents(), d::VALOR_TXT, "Valor");
-        reg.ID_TIT_CONJ_TXT =
-            zeros(r.integer(C_IDTITCONJ), d::ID_TIT_CONJ_TXT, "Identificação do titular");
-        if (m_longa) {
-            reg.ADMISSAO_TXT = data(r.date(C_ADMISSAO), d::ADMISSAO_TXT, "Data de admissão");
-        }
-    } catch (const CampoInvalido& e) {
-        throw Error::user(kSource, e.texto + QStringLiteral(" - ") + reg.vida());
+        l.zeros(kCertificadoTitular, titular, "Certificado do titular");
+    } else {
+        l.zeros(d::IDENT_TXT, r.integer(C_IDENT), "Identificação");
     }
-    return reg;
-}
-
-QByteArray ENVIO::detalhe(const CPY_ArqTxtEnv& reg) const {
-    namespace d = envio::detalhe;
-    Linha l(m_largura);
-    l.put(d::TIPMOV_TXT, reg.TIPMOV_TXT);
-    l.put(d::IDENT_TXT, reg.IDENT_TXT);
-    l.put(d::TITCONJ_TXT, reg.TITCONJ_TXT);
-    l.put(d::NOME_TXT, reg.NOME_TXT);
-    l.put(d::DTNASC_TXT, reg.DTNASC_TXT);
-    l.put(d::SEXO_TXT, reg.SEXO_TXT);
-    l.put(d::ESTCIVIL_TXT, reg.ESTCIVIL_TXT);
-    l.put(d::CPF_TXT, reg.CPF_TXT);
-    l.put(d::MATRICULA_TXT, reg.MATRICULA_TXT);
-    l.put(d::PIS_TXT, reg.PIS_TXT);
+    l.digito(d::TITCONJ_TXT, r.integer(C_TIPO), 1, 2, "Tipo titular/cônjuge");
+    l.texto(d::NOME_TXT, r.utf8(C_NOME), "Nome", true);
+    l.data(d::DTNASC_TXT, r.utf8(C_DTNASC), "Data de nascimento");
+    l.digito(d::SEXO_TXT, r.integer(C_SEXO), 1, 2, "Sexo");
+    l.digito(d::ESTCIVIL_TXT, r.integer(C_ESTCIVIL), 1, 9, "Estado civil");
+    l.zeros(d::CPF_TXT, r.integer(C_CPF), "CPF");
+    // Only the last 7 digits of a longer matrícula are sent.
+    const qint64 matricula = r.integer(C_MATRICULA);
+    if (matricula < 0)
+        recusa(rotulo("Matrícula", d::MATRICULA_TXT) + QStringLiteral(" negativa"));
+    l.zeros(d::MATRICULA_TXT, matricula % 10000000, "Matrícula");
+    l.zeros(d::PIS_TXT, r.integer(C_PIS), "PIS");
     // Characters 1-12, a space, character 13; the 14th is not sent.
-    l.put(d::NUMDOC_TXT, reg.NUMDOC_TXT.left(12) + ' ' + reg.NUMDOC_TXT.mid(12, 1));
-    l.put(d::ORGAO_TXT, reg.ORGAO_TXT);
-    l.put(d::UF_TXT, reg.UF_TXT);
-    l.put(d::EMISS_TXT, reg.EMISS_TXT);
-    l.put(d::DTMOV_TXT, reg.DTMOV_TXT);
-    l.put(d::VALOR_TXT, reg.VALOR_TXT);
-    l.put(d::ID_TIT_CONJ_TXT, reg.ID_TIT_CONJ_TXT);
+    char documento[d::NUMDOC_TXT.largura];
+    std::memset(documento, ' ', sizeof documento);
+    textoEm(documento, d::NUMDOC_TXT.largura, r.utf8(C_DOCTO_NUM), d::NUMDOC_TXT, "Documento",
+            false);
+    char* numdoc = l.em(d::NUMDOC_TXT);
+    std::memcpy(numdoc, documento, 12);
+    numdoc[12] = ' ';
+    numdoc[13] = documento[12];
+    l.texto(d::ORGAO_TXT, r.utf8(C_DOCTO_ORGAO), "Órgão emissor");
+    l.texto(d::UF_TXT, r.utf8(C_DOCTO_UF), "UF");
+    l.dataTexto(d::EMISS_TXT, r.utf8(C_DOCTO_EMISS), "Data de emissão do documento");
+    if (tpmov == 7) {
+        l.data(d::DTMOV_TXT, r.utf8(C_DTMOV), "Data da exclusão");
+    } else if (m_longa) {
+        l.data(d::DTMOV_TXT, m_s.parametros.SBG_INICVIG, "Início de vigência do subgrupo");
+    } else {
+        std::memset(l.em(d::DTMOV_TXT), '0', size_t(d::DTMOV_TXT.largura));
+    }
+    l.zeros(d::VALOR_TXT, r.money(C_VALOR).cents(), "Valor");
+    l.zeros(d::ID_TIT_CONJ_TXT, r.integer(C_IDTITCONJ), "Identificação do titular");
     if (!m_longa)
-        return l.bytes();
-    l.put(d::ADMISSAO_TXT, reg.ADMISSAO_TXT);
+        return;
+    l.data(d::ADMISSAO_TXT, r.utf8(C_ADMISSAO), "Data de admissão");
     l.put(envio::PRODUTO, envio::kProduto);
-    return maiusculas(l.bytes());
+    maiusculas(linha, m_largura);
 }
 
 QByteArray ENVIO::rodape() const {
     namespace t = envio::rodape;
-    Linha l(m_largura);
+    QByteArray linha(m_largura, ' ');
+    const Campos l(linha.data(), m_largura);
     l.put(t::TIPO, "9");
-    l.put(t::INCLUSOES, zeros(m_inclusoes, t::INCLUSOES, "Número de inclusões"));
-    l.put(t::ALTERACOES, zeros(m_alteracoes, t::ALTERACOES, "Número de alterações"));
-    l.put(t::EXCLUSOES, zeros(m_exclusoes, t::EXCLUSOES, "Número de exclusões"));
-    l.put(t::TOTAL, zeros(m_total, t::TOTAL, "Número de movimentos"));
+    l.zeros(t::INCLUSOES, m_inclusoes, "Número de inclusões");
+    l.zeros(t::ALTERACOES, m_alteracoes, "Número de alterações");
+    l.zeros(t::EXCLUSOES, m_exclusoes, "Número de exclusões");
+    l.zeros(t::TOTAL, m_total, "Número de movimentos");
     // Whole units, half away from zero.
-    l.put(t::SOMA_VALOR,
-          zeros(divRoundHalfAway(m_soma.cents(), 100), t::SOMA_VALOR, "Soma dos valores"));
+    l.zeros(t::SOMA_VALOR, divRoundHalfAway(m_soma.cents(), 100), "Soma dos valores");
     if (m_longa)
         l.put(envio::PRODUTO, envio::kProduto);
-    return l.bytes();
+    return linha;
 }
 
-void ENVIO::gravarLinha(QIODevice& out, const QByteArray& linha, const CPY_ArqTxtEnv* reg) const {
-    auto quem = [reg] { return reg ? QStringLiteral(" - ") + reg->vida() : QString(); };
+// Scrambles LINHA in place and appends it to OUT with CR LF.
+void ENVIO::gravarLinha(QByteArray& out, QByteArray& linha, const Row* r) const {
+    auto quem = [r] { return r ? QStringLiteral(" - ") + vida(*r) : QString(); };
     if (linha.size() != m_largura) {
         throw Error::user(kSource, QStringLiteral("Linha com %1 posições em vez de %2%3")
                                        .arg(linha.size())
                                        .arg(m_largura)
                                        .arg(quem()));
     }
-    QByteArray bytes;
     try {
-        bytes = Embaralha_Linha(linha);
+        embaralharNoLugar(linha.data(), linha.size());
     } catch (const Error& e) {
         throw Error::user(kSource, e.description() + quem());
     }
-    bytes += "\r\n";
-    if (out.write(bytes) != bytes.size())
-        throw Error::user(kSource, QStringLiteral("Falha ao gravar o arquivo de envio"));
+    out.append(linha);
+    out.append("\r\n", 2);
 }
 
 bool ENVIO::GerarTxt() {
@@ -380,10 +440,9 @@ bool ENVIO::GerarTxt() {
 
         QByteArray conteudo;
         conteudo.reserve((rows + 2) * (m_largura + 2));
-        QBuffer buffer(&conteudo);
-        buffer.open(QIODevice::WriteOnly);
         try {
-            gravarLinha(buffer, cabecalho(), nullptr);
+            QByteArray header = cabecalho();
+            gravarLinha(conteudo, header, nullptr);
         } catch (const CampoInvalido& e) {
             throw Error::user(kSource, e.texto + QStringLiteral(" - subgrupo ") + code);
         }
@@ -391,21 +450,19 @@ bool ENVIO::GerarTxt() {
         m_inclusoes = m_alteracoes = m_exclusoes = m_total = 0;
         m_soma = Money();
         int lidos = 0;
+        // One buffer for every detail line; each goes out as it is read: the
+        // rows are a plain ordered list, never held all at once.
+        QByteArray linha(m_largura, ' ');
         db.forEachRow(QStringLiteral("SELECT ") + kColumns +
                           QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
                                          "MOV_TPMOV <> 0 ORDER BY rowid"),
                       {code}, [&](const Row& r) {
-                          // Each line goes out as it is read: the rows are a
-                          // plain ordered list, never held all at once.
-                          const CPY_ArqTxtEnv reg = registro(r);
-                          QByteArray linha;
                           try {
-                              linha = detalhe(reg);
+                              detalhe(r, linha.data());
                           } catch (const CampoInvalido& e) {
-                              throw Error::user(kSource,
-                                                e.texto + QStringLiteral(" - ") + reg.vida());
+                              throw Error::user(kSource, e.texto + QStringLiteral(" - ") + vida(r));
                           }
-                          gravarLinha(buffer, linha, &reg);
+                          gravarLinha(conteudo, linha, &r);
                           switch (r.integer(C_TPMOV)) {
                               case 1:
                                   ++m_inclusoes;
@@ -429,11 +486,11 @@ bool ENVIO::GerarTxt() {
         m_s.ui.progressSet(lidos);
 
         try {
-            gravarLinha(buffer, rodape(), nullptr);
+            QByteArray trailer = rodape();
+            gravarLinha(conteudo, trailer, nullptr);
         } catch (const CampoInvalido& e) {
             throw Error::user(kSource, e.texto + QStringLiteral(" - subgrupo ") + code);
         }
-        buffer.close();
 
         // Written beside its final name and renamed into place only when
         // complete: a failure leaves nothing in ENV/.

@@ -2,45 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
-#include <vector>
 
 #include "common/Money.h"
-
-class QIODevice;
 
 namespace quorvel {
 
 class Row;
 class Sessao;
-
-// One detail line of the send file, every field already as the text it is
-// written with (NUMDOC_TXT is the whole 14-character document field).
-struct CPY_ArqTxtEnv {
-    QByteArray TIPMOV_TXT;
-    QByteArray IDENT_TXT;
-    QByteArray TITCONJ_TXT;
-    QByteArray NOME_TXT;
-    QByteArray DTNASC_TXT;
-    QByteArray SEXO_TXT;
-    QByteArray ESTCIVIL_TXT;
-    QByteArray CPF_TXT;
-    QByteArray MATRICULA_TXT;
-    QByteArray PIS_TXT;
-    QByteArray NUMDOC_TXT;
-    QByteArray ORGAO_TXT;
-    QByteArray UF_TXT;
-    QByteArray EMISS_TXT;
-    QByteArray DTMOV_TXT;
-    QByteArray VALOR_TXT;
-    QByteArray ID_TIT_CONJ_TXT;
-    QByteArray ADMISSAO_TXT;  // long variant only
-
-    // Who the line is about, for error texts.
-    QString nome;
-    qint64 ident = 0;
-    int tipo = 0;
-    QString vida() const;
-};
 
 // Writes the selected subgroup's pending movement into ENV/ as the send
 // file. The rows are written in the order they are read: two lines
@@ -62,10 +30,11 @@ public:
 
 private:
     QByteArray cabecalho() const;
-    CPY_ArqTxtEnv registro(const Row& r) const;
-    QByteArray detalhe(const CPY_ArqTxtEnv& reg) const;
+    // The detail line of row R (the fields of envio::detalhe) into LINHA,
+    // which holds m_largura bytes.
+    void detalhe(const Row& r, char* linha) const;
     QByteArray rodape() const;
-    void gravarLinha(QIODevice& out, const QByteArray& linha, const CPY_ArqTxtEnv* reg) const;
+    void gravarLinha(QByteArray& out, QByteArray& linha, const Row* r) const;
 
     Sessao& m_s;
     bool m_longa = false;

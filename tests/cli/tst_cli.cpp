@@ -123,7 +123,7 @@ void TestCli::sendFileWritesIntoEnvAndPrintsThePath() {
     inst.db.close();
     const Run r = cli({QStringLiteral("--home"), inst.root(), QStringLiteral("send-file"),
                        QStringLiteral("10000000001")});
-    QCOMPARE(r.code, 0);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString path = r.out.trimmed();
     QVERIFY2(path.startsWith(inst.session.paths.envDir() + QStringLiteral("/10000000001_")),
              qPrintable(path));

@@ -278,6 +278,13 @@ void TestSendFile::fieldCuts_data() {
         << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
     QTest::newRow("short name padded")
         << "MOV_NOME" << QVariant(QStringLiteral("ZE ")) << 17 << pad("ZE", 30);
+    QTest::newRow("accented name between non-breaking spaces")
+        << "MOV_NOME" << QVariant(QStringLiteral("\u00A0Z\u00E9\u00A0")) << 17 << pad("Z\xE9", 30);
+    QTest::newRow("birth date stored with a time")
+        << "MOV_DTNASC" << QVariant(QStringLiteral("1975-03-09 00:00:00")) << 47
+        << QByteArray("09031975");
+    QTest::newRow("birth date stored in screen form")
+        << "MOV_DTNASC" << QVariant(QStringLiteral("09/03/1975")) << 47 << QByteArray("09031975");
     QTest::newRow("matricula keeps last 7")
         << "MOV_MATRICULA" << QVariant(qint64(9876543210)) << 69 << QByteArray("6543210");
     QTest::newRow("document of 14 loses the 14th")
@@ -322,6 +329,13 @@ void TestSendFile::refusedFieldLeavesNoFile_data() {
     QTest::newRow("missing birth date")
         << "N"
         << "MOV_DTNASC" << QVariant(QString()) << "Data de nascimento (DTNASC_TXT) ausente";
+    QTest::newRow("impossible birth date") << "N"
+                                           << "MOV_DTNASC" << QVariant(QStringLiteral("1980-02-30"))
+                                           << "Data de nascimento (DTNASC_TXT) ausente";
+    QTest::newRow("issuing body with a character outside 1252")
+        << "N"
+        << "MOV_DOCTO_ORGAO" << QVariant(QStringLiteral("SSP\u540D"))
+        << "Órgão emissor (ORGAO_TXT) com caractere sem representação no arquivo";
     QTest::newRow("missing sex") << "N"
                                  << "MOV_SEXO" << QVariant(QMetaType(QMetaType::Int))
                                  << "Sexo (SEXO_TXT) ausente";
