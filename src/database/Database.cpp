@@ -171,6 +171,13 @@ Error sqliteError(sqlite3* h) {
     return e;
 }
 
+// The file is UTF-8: text goes in as UTF-8, which Qt converts faster than
+// SQLite would from UTF-16.
+int bindText(sqlite3_stmt* st, int i, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // Binds as the Qt SQLite driver does, so that what is stored is the same.
 int bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (v.isNull())
@@ -196,15 +203,11 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v) {
             return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
         case QMetaType::QDate:
-            return sqlite3_bind_text16(st, i, v.toDate().toString(Qt::ISODate).utf16(), -1,
-                                       SQLITE_TRANSIENT);
+            return bindText(st, i, v.toDate().toString(Qt::ISODate));
         case QMetaType::QDateTime:
-            return sqlite3_bind_text16(st, i, v.toDateTime().toString(Qt::ISODateWithMs).utf16(),
-                                       -1, SQLITE_TRANSIENT);
-        default: {
-            const QString t = v.toString();
-            return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-        }
+            return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
+        default:
+            return bindText(st, i, v.toString());
     }
 }
 

@@ -45,6 +45,45 @@ void insert(Database& db, const char* table, const Row& row) {
             values);
 }
 
+// A row written once per received life: its column names are static strings
+// and its statement text is built from the first row, not from every one.
+using LinhaFixa = std::vector<std::pair<const char*, QVariant>>;
+
+class InsertFixo {
+public:
+    explicit InsertFixo(const char* table) : m_table(table) {}
+
+    void exec(Database& db, const LinhaFixa& row) {
+        QVariantList values;
+        values.reserve(qsizetype(row.size()));
+        if (m_sql.isEmpty()) {
+            QStringList cols;
+            QStringList marks;
+            for (const auto& [col, value] : row) {
+                cols << QLatin1String(col);
+                marks << QStringLiteral("?");
+                m_cols.push_back(col);
+            }
+            m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(QLatin1String(m_table), cols.join(QStringLiteral(", ")),
+                             marks.join(QStringLiteral(", ")));
+        }
+        if (row.size() != m_cols.size())
+            throw Error::user(QString(), QStringLiteral("Colunas diferentes em ") + m_table);
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (row[i].first != m_cols[i])
+                throw Error::user(QString(), QStringLiteral("Colunas diferentes em ") + m_table);
+            values << row[i].second;
+        }
+        db.exec(m_sql, values);
+    }
+
+private:
+    const char* m_table;
+    QString m_sql;
+    std::vector<const char*> m_cols;
+};
+
 // Runs WRITE and raises any failure under the writer's own source.
 template <class F>
 void labelled(const QString& word, F&& write) {
@@ -259,45 +298,56 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
                 ident = v::numero(cpf);
                 break;
         }
-        Row row = {
-            {c(VIDA_CODSBG), r.codigoSubgrupo()},
-            {c(VIDA_FATURA), v::numero(r.NUMFAT)},
-            {c(VIDA_REFAT), v::numero(r.NUMREFAT)},
-            {c(VIDA_CERTIFIC), isShort ? f("CODSEG") + f("DIGSEG") : f("CODSEG")},
-            {c(VIDA_IDENT), ident},
-            {c(VIDA_TIPO),
-             isShort ? QVariant(tipoPeloCertificado(f("CODSEG"))) : v::numero(f("DIGSEG"))},
-            {c(VIDA_CPF), v::numero(cpf)},
-            {c(VIDA_PIS), v::numero(f("PIS"))},
-            {c(VIDA_MATRICULA), v::numero(f("MATRICULA"))},
-            {c(VIDA_DOCTO_NUM), f("NUM_DOC")},
-            {c(VIDA_DOCTO_ORGAO), f("ORGAO_DOC")},
-            {c(VIDA_DOCTO_UF), f("UF_DOC")},
-            {c(VIDA_DOCTO_EMISS), v::data(f("EMISS_DOC"))},
-            {c(VIDA_NOME), f("NOMESEG")},
-            {c(VIDA_DTNASC), v::data(f("DTNAS"))},
-            {c(VIDA_ESTCIVIL), v::numero(f("ESTCIVIL"))},
-            {c(VIDA_SEXO), v::numero(f("SEXO"))},
-            {c(VIDA_MA_INCL), f("MAINC")},
-            {c(VIDA_MA_ALTER), f("MAALT")},
+        static const char* const kCapitais[] = {
+            VIDA_CAP_COBERT_1, VIDA_CAP_COBERT_2, VIDA_CAP_COBERT_3,
+            VIDA_CAP_COBERT_4, VIDA_CAP_COBERT_5, VIDA_CAP_COBERT_6,
+            VIDA_CAP_COBERT_7, VIDA_CAP_COBERT_8, VIDA_CAP_COBERT_9,
         };
-        for (int i = 1; i <= 9; ++i)
-            row.push_back({num("VIDA_CAP_COBERT_", i), v::numero(r.value(num("CAP_COBERT_", i)))});
-        const Row rest = {
-            {c(VIDA_PREMIO_AP), v::centavos(f("PR_AP"))},
-            {c(VIDA_PREMIO_VG), v::centavos(f("PR_VGA"))},
-            {c(VIDA_PREMIO_TOTAL), v::centavos(f("PR_TOTAL"))},
-            {c(VIDA_TPMOV), v::numero(f("TPMOV"))},
-            {c(VIDA_IDTITCONJ), v::numero(f("IDTITCONJ"))},
-            {c(VIDA_ADMISSAO), v::data(f("ADMISSAO"))},
-            {c(VIDA_SALARIO), v::centavos(f("SALARIO"))},
-            {c(VIDA_ULT_POS), f("ULT_POS")},
-            {c(VIDA_SEQ_MOV), v::numero(f("SEQ_MOV"))},
-            {c(VIDA_TP_MOV_ULT), v::numero(f("TP_MOV_MULT"))},
-            {c(VIDA_QM), v::numero(f("QM"))},
+        static const QString kCapitaisRecebidos[] = {
+            num("CAP_COBERT_", 1), num("CAP_COBERT_", 2), num("CAP_COBERT_", 3),
+            num("CAP_COBERT_", 4), num("CAP_COBERT_", 5), num("CAP_COBERT_", 6),
+            num("CAP_COBERT_", 7), num("CAP_COBERT_", 8), num("CAP_COBERT_", 9),
+        };
+        LinhaFixa row = {
+            {VIDA_CODSBG, r.codigoSubgrupo()},
+            {VIDA_FATURA, v::numero(r.NUMFAT)},
+            {VIDA_REFAT, v::numero(r.NUMREFAT)},
+            {VIDA_CERTIFIC, isShort ? f("CODSEG") + f("DIGSEG") : f("CODSEG")},
+            {VIDA_IDENT, ident},
+            {VIDA_TIPO,
+             isShort ? QVariant(tipoPeloCertificado(f("CODSEG"))) : v::numero(f("DIGSEG"))},
+            {VIDA_CPF, v::numero(cpf)},
+            {VIDA_PIS, v::numero(f("PIS"))},
+            {VIDA_MATRICULA, v::numero(f("MATRICULA"))},
+            {VIDA_DOCTO_NUM, f("NUM_DOC")},
+            {VIDA_DOCTO_ORGAO, f("ORGAO_DOC")},
+            {VIDA_DOCTO_UF, f("UF_DOC")},
+            {VIDA_DOCTO_EMISS, v::data(f("EMISS_DOC"))},
+            {VIDA_NOME, f("NOMESEG")},
+            {VIDA_DTNASC, v::data(f("DTNAS"))},
+            {VIDA_ESTCIVIL, v::numero(f("ESTCIVIL"))},
+            {VIDA_SEXO, v::numero(f("SEXO"))},
+            {VIDA_MA_INCL, f("MAINC")},
+            {VIDA_MA_ALTER, f("MAALT")},
+        };
+        for (size_t i = 0; i < 9; ++i)
+            row.push_back({kCapitais[i], v::numero(r.value(kCapitaisRecebidos[i]))});
+        const LinhaFixa rest = {
+            {VIDA_PREMIO_AP, v::centavos(f("PR_AP"))},
+            {VIDA_PREMIO_VG, v::centavos(f("PR_VGA"))},
+            {VIDA_PREMIO_TOTAL, v::centavos(f("PR_TOTAL"))},
+            {VIDA_TPMOV, v::numero(f("TPMOV"))},
+            {VIDA_IDTITCONJ, v::numero(f("IDTITCONJ"))},
+            {VIDA_ADMISSAO, v::data(f("ADMISSAO"))},
+            {VIDA_SALARIO, v::centavos(f("SALARIO"))},
+            {VIDA_ULT_POS, f("ULT_POS")},
+            {VIDA_SEQ_MOV, v::numero(f("SEQ_MOV"))},
+            {VIDA_TP_MOV_ULT, v::numero(f("TP_MOV_MULT"))},
+            {VIDA_QM, v::numero(f("QM"))},
         };
         row.insert(row.end(), rest.begin(), rest.end());
-        insert(m_sessao.Conexao, VIDAS, row);
+        static InsertFixo vidas(VIDAS);
+        vidas.exec(m_sessao.Conexao, row);
         m_estado.numeroFatura = qint32(v::numero(r.NUMFAT).toLongLong());
         m_estado.numeroRefatura = qint16(v::numero(r.NUMREFAT).toLongLong());
     });

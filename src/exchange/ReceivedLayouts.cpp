@@ -436,6 +436,7 @@ Variant variantForMode(QChar mode) {
     return mode == QLatin1Char('E') ? Variant::Short : Variant::Long;
 }
 
+// In the order of KeyPrefix's members.
 const std::vector<FieldSpec>& keyPrefixFields() {
     static const std::vector<FieldSpec> prefix = {
         {QStringLiteral("CODSBG"), 1, 10},        {QStringLiteral("DIGSBG"), 11, 1},

@@ -5,11 +5,11 @@
 namespace quorvel::exchange {
 
 KeyPrefix cutKeyPrefix(const QString& line) {
-    const FieldValues v = cutFields(line, keyPrefixFields());
-    return KeyPrefix{
-        v.value(QStringLiteral("CODSBG")),        v.value(QStringLiteral("DIGSBG")),
-        v.value(QStringLiteral("NUMFAT")),        v.value(QStringLiteral("NUMREFAT")),
-        v.value(QStringLiteral("TIPO_REGISTRO")), v.value(QStringLiteral("SEQUENCIA"))};
+    // Every line goes through here: the six fields are cut in the table's
+    // order, with no map in between.
+    const std::vector<FieldSpec>& f = keyPrefixFields();
+    auto at = [&](size_t i) { return cutField(line, f[i].column, f[i].width); };
+    return KeyPrefix{at(0), at(1), at(2), at(3), at(4), at(5)};
 }
 
 void CPY_Registro::setPrefix(const KeyPrefix& p) {
