@@ -1,6 +1,7 @@
 #include "exchange/ATUALIZACAO.h"
 
 #include <QStringList>
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -26,6 +27,16 @@ const QString kSpace = QStringLiteral(" ");
 QString c(const char* name) {
     return QLatin1String(name);
 }
+// A received field by its name: the writers read the same few names for
+// every line, so each literal's number is looked up once per thread.
+QString campo(const CPY_Registro& r, const char* name) {
+    thread_local QHash<const char*, int> numeros;
+    auto it = numeros.constFind(name);
+    if (it == numeros.cend())
+        it = numeros.insert(name, numeroDoCampo(QLatin1String(name)));
+    return r.value(*it);
+}
+
 QString num(const char* base, int i) {
     return QLatin1String(base) + QString::number(i);
 }
@@ -161,7 +172,7 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
     labelled(QStringLiteral("Atualiza Parâmetro"), [&] {
         using namespace db;
         const QString code = m.codigoSubgrupo();
-        const auto f = [&](const char* name) { return m.value(QLatin1String(name)); };
+        const auto f = [&](const char* name) { return campo(m, name); };
         QString idadeImpl = f("IDADE_IMPL");
         if (idadeImpl.isEmpty())
             idadeImpl = idadeImplPadrao(m);
@@ -283,7 +294,7 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
 void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
     labelled(QStringLiteral("VIDAS"), [&] {
         using namespace db;
-        const auto f = [&](const char* name) { return r.value(QLatin1String(name)); };
+        const auto f = [&](const char* name) { return campo(r, name); };
         const bool isShort = m_variant == Variant::Short;
         const QString cpf = cpf11(f("CPF"));
         QVariant ident;
@@ -303,11 +314,12 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
             VIDA_CAP_COBERT_4, VIDA_CAP_COBERT_5, VIDA_CAP_COBERT_6,
             VIDA_CAP_COBERT_7, VIDA_CAP_COBERT_8, VIDA_CAP_COBERT_9,
         };
-        static const QString kCapitaisRecebidos[] = {
-            num("CAP_COBERT_", 1), num("CAP_COBERT_", 2), num("CAP_COBERT_", 3),
-            num("CAP_COBERT_", 4), num("CAP_COBERT_", 5), num("CAP_COBERT_", 6),
-            num("CAP_COBERT_", 7), num("CAP_COBERT_", 8), num("CAP_COBERT_", 9),
-        };
+        static const std::array<int, 9> kCapitaisRecebidos = [] {
+            std::array<int, 9> out{};
+            for (int i = 0; i < 9; ++i)
+                out[size_t(i)] = numeroDoCampo(num("CAP_COBERT_", i + 1));
+            return out;
+        }();
         LinhaFixa row = {
             {VIDA_CODSBG, r.codigoSubgrupo()},
             {VIDA_FATURA, v::numero(r.NUMFAT)},
@@ -357,14 +369,14 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                                   const std::optional<CPY_Boleto>& boleto) {
     labelled(QStringLiteral("TOTAL"), [&] {
         using namespace db;
-        const auto f = [&](const char* name) { return t.value(QLatin1String(name)); };
+        const auto f = [&](const char* name) { return campo(t, name); };
         // The layout decides where the slip columns come from; a long file's
         // slip lives in BOLETO.
         const bool fromSlip = m_variant == Variant::Short && boleto.has_value();
         Row row;
         if (fromSlip) {
             const CPY_Boleto& b = *boleto;
-            const auto s = [&](const char* name) { return b.value(QLatin1String(name)); };
+            const auto s = [&](const char* name) { return campo(b, name); };
             row = {
                 {c(FAT_CODSBG), b.codigoSubgrupo()},
                 {c(FAT_FATURA), v::numero(b.NUMFAT)},
@@ -452,7 +464,7 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
 void ATUALIZACAO::ATUALIZA_BOLETO_NTV(const CPY_Bol_ntv& b) {
     labelled(QStringLiteral("BOLETO_NTV"), [&] {
         using namespace db;
-        const auto s = [&](const char* name) { return b.value(QLatin1String(name)); };
+        const auto s = [&](const char* name) { return campo(b, name); };
         Row row = {
             {c(BOL_CODSBG), b.codigoSubgrupo()},
             {c(BOL_FATURA), v::numero(b.NUMFAT)},

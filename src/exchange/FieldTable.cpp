@@ -1,8 +1,44 @@
 #include "exchange/FieldTable.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 namespace quorvel::exchange {
+
+namespace {
+
+struct Numeros {
+    std::shared_mutex guard;
+    QHash<QString, int> byName;
+};
+
+Numeros& numeros() {
+    static Numeros n;
+    return n;
+}
+
+}  // namespace
+
+int numeroConhecido(const QString& name) {
+    Numeros& n = numeros();
+    const std::shared_lock lock(n.guard);
+    return n.byName.value(name, -1);
+}
+
+int numeroDoCampo(const QString& name) {
+    const int known = numeroConhecido(name);
+    if (known >= 0)
+        return known;
+    Numeros& n = numeros();
+    const std::unique_lock lock(n.guard);
+    const auto it = n.byName.constFind(name);
+    if (it != n.byName.cend())
+        return *it;
+    const int next = int(n.byName.size());
+    n.byName.insert(name, next);
+    return next;
+}
 
 int RecordLayout::length() const {
     int n = 0;
@@ -12,7 +48,8 @@ int RecordLayout::length() const {
 }
 
 QString cutField(const QString& line, int column, int width) {
-    return line.mid(column - 1, width).trimmed();
+    // Trimmed before it is copied: one allocation per field.
+    return QStringView(line).mid(column - 1, width).trimmed().toString();
 }
 
 FieldValues cutFields(const QString& line, const std::vector<FieldSpec>& fields) {

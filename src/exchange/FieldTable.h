@@ -14,6 +14,8 @@ struct FieldSpec {
     QString name;
     int column;
     int width;
+    // The name's number (numeroDoCampo) in the received layouts; -1 elsewhere.
+    int numero = -1;
     int end() const { return column + width - 1; }
 };
 
@@ -23,6 +25,7 @@ struct FieldDefault {
     QString name;
     QString value;
     bool today = false;
+    int numero = -1;  // as FieldSpec::numero
 };
 
 struct RecordLayout {
@@ -33,6 +36,13 @@ struct RecordLayout {
 };
 
 using FieldValues = QHash<QString, QString>;
+
+// Field names are few and fixed: each gets a number the first time it is
+// seen, so that records keep their values by number instead of in a map of
+// their own. Thread-safe.
+int numeroDoCampo(const QString& name);
+// The number of a name already seen; -1 otherwise.
+int numeroConhecido(const QString& name);
 
 // Cuts LINE by the fields of LAYOUT, each value trimmed of spaces; a field
 // beyond the end of a short line is empty.

@@ -53,10 +53,12 @@ void RecordAssembler::cut(const QString& line, QChar type, int sequence, CPY_Reg
     const int prefixCount = int(keyPrefixFields().size());
     for (size_t i = size_t(prefixCount); i < layout->fields.size(); ++i) {
         const FieldSpec& f = layout->fields[i];
-        rec.set(f.name, cutField(line, f.column, f.width));
+        rec.set(f.numero >= 0 ? f.numero : numeroDoCampo(f.name),
+                cutField(line, f.column, f.width));
     }
     for (const FieldDefault& d : layout->defaults)
-        rec.set(d.name, d.today ? dates::toScreen(m_today) : d.value);
+        rec.set(d.numero >= 0 ? d.numero : numeroDoCampo(d.name),
+                d.today ? dates::toScreen(m_today) : d.value);
 }
 
 RecordAssembler::Result RecordAssembler::feed(const QString& line) {

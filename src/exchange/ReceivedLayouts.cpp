@@ -422,6 +422,20 @@ struct Tables {
         shortT[8] = type8Short();
         for (int s = 1; s <= 3; ++s)
             long8[s - 1] = type8Long(s);
+        for (RecordLayout* group : {shortT, longT}) {
+            for (int i = 0; i < 10; ++i)
+                numerar(group[i]);
+        }
+        for (RecordLayout& l : long8)
+            numerar(l);
+    }
+
+    // Records are filled by field number: each name's number is taken once.
+    static void numerar(RecordLayout& l) {
+        for (FieldSpec& f : l.fields)
+            f.numero = numeroDoCampo(f.name);
+        for (FieldDefault& d : l.defaults)
+            d.numero = numeroDoCampo(d.name);
     }
 };
 

@@ -21,6 +21,44 @@ void CPY_Registro::setPrefix(const KeyPrefix& p) {
     SEQUENCIA = p.SEQUENCIA;
 }
 
+const QString* CPY_Registro::find(int numero) const {
+    for (const auto& [n, v] : m_valores) {
+        if (n == numero)
+            return &v;
+    }
+    return nullptr;
+}
+
+QString CPY_Registro::value(const QString& field) const {
+    return value(numeroConhecido(field));
+}
+
+QString CPY_Registro::value(int numero) const {
+    const QString* v = find(numero);
+    return v ? *v : QString();
+}
+
+bool CPY_Registro::has(const QString& field) const {
+    return find(numeroConhecido(field)) != nullptr;
+}
+
+QStringList CPY_Registro::valores() const {
+    QStringList out;
+    for (const auto& [n, v] : m_valores)
+        out << v;
+    return out;
+}
+
+void CPY_Registro::set(int numero, const QString& v) {
+    for (auto& [n, value] : m_valores) {
+        if (n == numero) {
+            value = v;
+            return;
+        }
+    }
+    m_valores.append({numero, v});
+}
+
 KeyPrefix CPY_Registro::prefix() const {
     return KeyPrefix{CODSBG, DIGSBG, NUMFAT, NUMREFAT, TIPO_REGISTRO, SEQUENCIA};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 #include "exchange/FieldTable.h"
 
@@ -38,13 +41,21 @@ public:
     QString codigoSubgrupo() const { return CODSBG + DIGSBG; }
 
     // A data field by its name in the layout tables; empty when never set.
-    QString value(const QString& field) const { return m_fields.value(field); }
-    void set(const QString& field, const QString& v) { m_fields.insert(field, v); }
-    bool has(const QString& field) const { return m_fields.contains(field); }
-    const FieldValues& fields() const { return m_fields; }
+    QString value(const QString& field) const;
+    QString value(int numero) const;
+    void set(const QString& field, const QString& v) { set(numeroDoCampo(field), v); }
+    // The same by the name's number (FieldSpec::numero).
+    void set(int numero, const QString& v);
+    bool has(const QString& field) const;
+    // No data field set.
+    bool empty() const { return m_valores.isEmpty(); }
+    // Every value set, in the order set.
+    QStringList valores() const;
 
 private:
-    FieldValues m_fields;
+    const QString* find(int numero) const;
+    // By field number, in the order set; a QList so that copies share it.
+    QList<std::pair<int, QString>> m_valores;
 };
 
 // One per received line (the key alone).

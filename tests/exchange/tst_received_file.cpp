@@ -535,7 +535,7 @@ private slots:
                             {"DESCR9_ntv", "L9"},
                             {"DESCR2_ntv", ""},
                         });
-        QVERIFY(!b->fields().values().contains(QStringLiteral("IGNORADA")));
+        QVERIFY(!b->valores().contains(QStringLiteral("IGNORADA")));
     }
 
     void totals_data() {
@@ -605,7 +605,7 @@ private slots:
         v.set(QStringLiteral("NOMESEG"), QStringLiteral("A"));
         CPY_Vida& added = c.Add(v, QStringLiteral("k1"));
         QCOMPARE(added.Key, QStringLiteral("k1"));
-        QVERIFY(v.fields().isEmpty());  // the caller's object starts afresh
+        QVERIFY(v.empty());  // the caller's object starts afresh
         v.set(QStringLiteral("NOMESEG"), QStringLiteral("B"));
         c.Add(v, QString());
         v.set(QStringLiteral("NOMESEG"), QStringLiteral("C"));
