@@ -250,6 +250,23 @@ Money Row::money(int column) const {
     return Money::fromDouble(sqlite3_column_double(m_st, column));
 }
 
+QVariant Row::value(int column) const {
+    switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(m_st, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_st, column);
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_column_blob(m_st, column));
+            return QByteArray(b, sqlite3_column_bytes(m_st, column));
+        }
+        default:
+            return text(column);
+    }
+}
+
 QDate Row::date(int column) const {
     return dates::fromStored(text(column));
 }

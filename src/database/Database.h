@@ -61,6 +61,8 @@ public:
     qint64 integer(int column) const;  // NULL gives 0
     Money money(int column) const;     // rounded to the cent
     QDate date(int column) const;      // null date when empty
+    // As stored: qint64, double, QString or QByteArray; NULL gives QVariant().
+    QVariant value(int column) const;
 
 private:
     friend class Database;

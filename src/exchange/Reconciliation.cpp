@@ -121,104 +121,70 @@ qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pi
 
 namespace {
 
-qint64 inteiro(const QVariant& v) {
-    return v.isNull() ? 0 : comoNumero(v);
-}
-QString texto(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-QDate data(const QVariant& v) {
-    return dates::fromStored(texto(v));
-}
-Money dinheiro(const QVariant& v) {
-    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
-}
-
-// Reads VIDAS rows by position: the columns are looked up once per result,
-// not once per row.
-class LeitorVidas {
-public:
-    explicit LeitorVidas(const ResultSet& r) : m_r(r) {
-        for (size_t i = 0; i < kColunas.size(); ++i)
-            m_idx[i] = r.columnIndex(QLatin1String(kColunas[i]));
-        for (int i = 0; i < kComparados; ++i)
-            m_comp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].vida));
-    }
-
-    VidaFaturada ler() const {
-        VidaFaturada v;
-        v.VIDA_IDENT = inteiro(at(0));
-        v.VIDA_TIPO = int(inteiro(at(1)));
-        v.VIDA_NOME = semPreenchimento(texto(at(2)));
-        v.VIDA_DTNASC = data(at(3));
-        v.VIDA_SEXO = int(inteiro(at(4)));
-        v.VIDA_ESTCIVIL = int(inteiro(at(5)));
-        v.VIDA_CPF = inteiro(at(6));
-        v.VIDA_PIS = inteiro(at(7));
-        v.VIDA_MATRICULA = inteiro(at(8));
-        v.VIDA_CERTIFIC = semPreenchimento(texto(at(9)));
-        v.VIDA_DOCTO_NUM = texto(at(10));
-        v.VIDA_DOCTO_ORGAO = semPreenchimento(texto(at(11)));
-        v.VIDA_DOCTO_UF = semPreenchimento(texto(at(12)));
-        v.VIDA_DOCTO_EMISS = data(at(13));
-        v.VIDA_CAP_COBERT_1 = inteiro(at(14));
-        v.VIDA_PREMIO_TOTAL = dinheiro(at(15));
-        v.VIDA_SALARIO = dinheiro(at(16));
-        v.VIDA_TPMOV = int(inteiro(at(17)));
-        v.VIDA_IDTITCONJ = inteiro(at(18));
-        v.VIDA_ADMISSAO = data(at(19));
-        v.VIDA_ULT_POS = texto(at(20)).trimmed();
-        v.VIDA_SEQ_MOV = inteiro(at(21));
-        v.VIDA_TP_MOV_ULT = int(inteiro(at(22)));
-        for (size_t i = 0; i < size_t(kComparados); ++i)
-            v.comparados[i] = m_r.value(m_comp[i]);
-        return v;
-    }
-
-private:
-    static constexpr std::array<const char*, 23> kColunas = {
-        db::VIDA_IDENT,     db::VIDA_TIPO,        db::VIDA_NOME,         db::VIDA_DTNASC,
-        db::VIDA_SEXO,      db::VIDA_ESTCIVIL,    db::VIDA_CPF,          db::VIDA_PIS,
-        db::VIDA_MATRICULA, db::VIDA_CERTIFIC,    db::VIDA_DOCTO_NUM,    db::VIDA_DOCTO_ORGAO,
-        db::VIDA_DOCTO_UF,  db::VIDA_DOCTO_EMISS, db::VIDA_CAP_COBERT_1, db::VIDA_PREMIO_TOTAL,
-        db::VIDA_SALARIO,   db::VIDA_TPMOV,       db::VIDA_IDTITCONJ,    db::VIDA_ADMISSAO,
-        db::VIDA_ULT_POS,   db::VIDA_SEQ_MOV,     db::VIDA_TP_MOV_ULT,
-    };
-    QVariant at(size_t i) const { return m_r.value(m_idx[i]); }
-
-public:
-    // The columns read, for the SELECT list.
-    static QString colunas() {
-        QStringList out;
-        for (const char* c : kColunas)
-            out << QLatin1String(c);
-        return out.join(QStringLiteral(", "));
-    }
-
-private:
-    const ResultSet& m_r;
-    std::array<int, kColunas.size()> m_idx{};
-    std::array<int, kComparados> m_comp{};
+// The columns of a billed life, in the order fromRow reads them; the
+// compared ones follow.
+constexpr std::array<const char*, 23> kColunasVida = {
+    db::VIDA_IDENT,     db::VIDA_TIPO,        db::VIDA_NOME,         db::VIDA_DTNASC,
+    db::VIDA_SEXO,      db::VIDA_ESTCIVIL,    db::VIDA_CPF,          db::VIDA_PIS,
+    db::VIDA_MATRICULA, db::VIDA_CERTIFIC,    db::VIDA_DOCTO_NUM,    db::VIDA_DOCTO_ORGAO,
+    db::VIDA_DOCTO_UF,  db::VIDA_DOCTO_EMISS, db::VIDA_CAP_COBERT_1, db::VIDA_PREMIO_TOTAL,
+    db::VIDA_SALARIO,   db::VIDA_TPMOV,       db::VIDA_IDTITCONJ,    db::VIDA_ADMISSAO,
+    db::VIDA_ULT_POS,   db::VIDA_SEQ_MOV,     db::VIDA_TP_MOV_ULT,
 };
+constexpr int kPrimeiroComparado = int(kColunasVida.size());
+
+QString colunasVida() {
+    QStringList out;
+    for (const char* c : kColunasVida)
+        out << QLatin1String(c);
+    for (const Par& p : kPares)
+        out << QLatin1String(p.vida);
+    return out.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
-VidaFaturada VidaFaturada::fromRow(const ResultSet& r) {
-    return LeitorVidas(r).ler();
+VidaFaturada VidaFaturada::fromRow(const Row& r) {
+    VidaFaturada v;
+    v.VIDA_IDENT = r.integer(0);
+    v.VIDA_TIPO = int(r.integer(1));
+    v.VIDA_NOME = semPreenchimento(r.text(2));
+    v.VIDA_DTNASC = r.date(3);
+    v.VIDA_SEXO = int(r.integer(4));
+    v.VIDA_ESTCIVIL = int(r.integer(5));
+    v.VIDA_CPF = r.integer(6);
+    v.VIDA_PIS = r.integer(7);
+    v.VIDA_MATRICULA = r.integer(8);
+    v.VIDA_CERTIFIC = semPreenchimento(r.text(9));
+    v.VIDA_DOCTO_NUM = r.text(10);
+    v.VIDA_DOCTO_ORGAO = semPreenchimento(r.text(11));
+    v.VIDA_DOCTO_UF = semPreenchimento(r.text(12));
+    v.VIDA_DOCTO_EMISS = r.date(13);
+    v.VIDA_CAP_COBERT_1 = r.integer(14);
+    v.VIDA_PREMIO_TOTAL = r.money(15);
+    v.VIDA_SALARIO = r.money(16);
+    v.VIDA_TPMOV = int(r.integer(17));
+    v.VIDA_IDTITCONJ = r.integer(18);
+    v.VIDA_ADMISSAO = r.date(19);
+    v.VIDA_ULT_POS = r.text(20).trimmed();
+    v.VIDA_SEQ_MOV = r.integer(21);
+    v.VIDA_TP_MOV_ULT = int(r.integer(22));
+    for (int i = 0; i < kComparados; ++i)
+        v.comparados[size_t(i)] = r.value(kPrimeiroComparado + i);
+    return v;
 }
 
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura) {
-    ResultSet r = db.query(QStringLiteral("SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND "
-                                          "VIDA_FATURA = ? AND VIDA_REFAT = ? ORDER BY "
-                                          "VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV")
-                               .arg(LeitorVidas::colunas()),
-                           {code, fatura, refatura});
+    static const QString sql =
+        QStringLiteral(
+            "SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND VIDA_FATURA = ? AND VIDA_REFAT = ? "
+            "ORDER BY VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV")
+            .arg(colunasVida());
     std::vector<VidaFaturada> out;
-    const LeitorVidas leitor(r);
     bool ultimaPosicao = false;  // the entry of the current life is its latest position
-    while (r.next()) {
-        VidaFaturada v = leitor.ler();
+    db.forEachRow(sql, {code, fatura, refatura}, [&](const Row& r) {
+        VidaFaturada v = VidaFaturada::fromRow(r);
         const bool mesmaVida = !out.empty() && out.back().VIDA_IDENT == v.VIDA_IDENT &&
                                out.back().VIDA_TIPO == v.VIDA_TIPO;
         const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
@@ -229,7 +195,7 @@ std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint6
             out.back() = std::move(v);
             ultimaPosicao = ult;
         }
-    }
+    });
     return out;
 }
 
@@ -244,26 +210,20 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
                           QLatin1String(db::MOV_TPMOV)};
         for (const Par& p : kPares)
             lidas << QLatin1String(p.movimento);
-        ResultSet r = s.Conexao.query(QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = "
-                                                     "? ORDER BY MOV_IDENT, MOV_TIPO")
-                                          .arg(lidas.join(QStringLiteral(", "))),
-                                      {code});
-        const int iIdent = r.columnIndex(QLatin1String(db::MOV_IDENT));
-        const int iTipo = r.columnIndex(QLatin1String(db::MOV_TIPO));
-        const int iTpmov = r.columnIndex(QLatin1String(db::MOV_TPMOV));
-        std::array<int, kComparados> iComp{};
-        for (int i = 0; i < kComparados; ++i)
-            iComp[size_t(i)] = r.columnIndex(QLatin1String(kPares[i].movimento));
-        while (r.next()) {
-            Enviado e;
-            e.ident = inteiro(r.value(iIdent));
-            e.tipo = int(inteiro(r.value(iTipo)));
-            e.tpmov = int(inteiro(r.value(iTpmov)));
-            for (size_t i = 0; i < size_t(kComparados); ++i)
-                e.comparados[i] = r.value(iComp[i]);
-            porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
-            enviados.push_back(std::move(e));
-        }
+        constexpr int kPrimeiro = 3;  // the compared columns follow the three above
+        s.Conexao.forEachRow(QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = ? "
+                                            "ORDER BY MOV_IDENT, MOV_TIPO")
+                                 .arg(lidas.join(QStringLiteral(", "))),
+                             {code}, [&](const Row& r) {
+                                 Enviado e;
+                                 e.ident = r.integer(0);
+                                 e.tipo = int(r.integer(1));
+                                 e.tpmov = int(r.integer(2));
+                                 for (int i = 0; i < kComparados; ++i)
+                                     e.comparados[size_t(i)] = r.value(kPrimeiro + i);
+                                 porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
+                                 enviados.push_back(std::move(e));
+                             });
     }
     std::vector<bool> casado(enviados.size(), false);
     int entradas = 0;

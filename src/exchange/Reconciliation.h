@@ -12,7 +12,7 @@
 namespace quorvel {
 
 class Database;
-class ResultSet;
+class Row;
 class Sessao;
 
 namespace exchange {
@@ -48,7 +48,8 @@ struct VidaFaturada {
     // The compared columns as stored (NULL kept), in the order of the log.
     std::array<QVariant, kComparados> comparados;
 
-    static VidaFaturada fromRow(const ResultSet& r);
+    // A row of vidasDaFatura's SELECT.
+    static VidaFaturada fromRow(const Row& r);
 };
 
 // The billed lives of one invoice, one entry per life (identification and
