@@ -33,10 +33,18 @@ std::optional<unsigned char> fromUnicode(QChar ch) {
 }
 
 QString decode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes)
-        out.append(toUnicode(static_cast<unsigned char>(c)));
+    // 1252 is Latin-1 except for 0x80..0x9F: convert as Latin-1 (fast), then
+    // mend those few.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* data = nullptr;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80 || c > 0x9F)
+            continue;
+        if (!data)
+            data = reinterpret_cast<char16_t*>(out.data());
+        data[i] = kHigh[c - 0x80];
+    }
     return out;
 }
 

@@ -38,7 +38,9 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
         raw.chop(2);
         QString line;
         try {
-            line = cp1252::decode(Desembaralha_Linha(raw));
+            // Every byte is unscrambled (a damaged one anywhere counts); only
+            // the key is looked at.
+            line = cp1252::decode(Desembaralha_Linha(raw).left(kTamanhoChave));
         } catch (const Error&) {
             c.linhasIntegras = false;  // a damaged byte
             break;
