@@ -56,43 +56,57 @@ void insert(Database& db, const char* table, const Row& row) {
             values);
 }
 
-// A row written once per received life: its column names are static strings
-// and its statement text is built from the first row, not from every one.
-using LinhaFixa = std::vector<std::pair<const char*, QVariant>>;
-
+// A row written once per received life: its columns are static strings, given
+// in the same order for every row, and its statement is built from the first.
 class InsertFixo {
 public:
     explicit InsertFixo(const char* table) : m_table(table) {}
 
-    void exec(Database& db, const LinhaFixa& row) {
-        QVariantList values;
-        values.reserve(qsizetype(row.size()));
+    void inicio() {
+        m_values.clear();
+        m_proxima = 0;
+        if (m_sql.isEmpty())
+            m_cols.clear();
+    }
+
+    InsertFixo& add(const char* col, QVariant value) {
+        if (m_sql.isEmpty())
+            m_cols.push_back(col);
+        else if (m_proxima >= m_cols.size() || m_cols[m_proxima] != col)
+            diferente();
+        ++m_proxima;
+        m_values.append(std::move(value));
+        return *this;
+    }
+
+    void exec(Database& db) {
         if (m_sql.isEmpty()) {
             QStringList cols;
             QStringList marks;
-            for (const auto& [col, value] : row) {
+            for (const char* col : m_cols) {
                 cols << QLatin1String(col);
                 marks << QStringLiteral("?");
-                m_cols.push_back(col);
             }
             m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(QLatin1String(m_table), cols.join(QStringLiteral(", ")),
                              marks.join(QStringLiteral(", ")));
+        } else if (m_proxima != m_cols.size()) {
+            diferente();
         }
-        if (row.size() != m_cols.size())
-            throw Error::user(QString(), QStringLiteral("Colunas diferentes em ") + m_table);
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (row[i].first != m_cols[i])
-                throw Error::user(QString(), QStringLiteral("Colunas diferentes em ") + m_table);
-            values << row[i].second;
-        }
-        db.exec(m_sql, values);
+        db.exec(m_sql, m_values);
     }
 
 private:
+    [[noreturn]] void diferente() const {
+        throw Error::user(QString(),
+                          QStringLiteral("Colunas diferentes em ") + QLatin1String(m_table));
+    }
+
     const char* m_table;
     QString m_sql;
     std::vector<const char*> m_cols;
+    QVariantList m_values;
+    size_t m_proxima = 0;
 };
 
 // Runs WRITE and raises any failure under the writer's own source.
@@ -320,46 +334,42 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
                 out[size_t(i)] = numeroDoCampo(num("CAP_COBERT_", i + 1));
             return out;
         }();
-        LinhaFixa row = {
-            {VIDA_CODSBG, r.codigoSubgrupo()},
-            {VIDA_FATURA, v::numero(r.NUMFAT)},
-            {VIDA_REFAT, v::numero(r.NUMREFAT)},
-            {VIDA_CERTIFIC, isShort ? f("CODSEG") + f("DIGSEG") : f("CODSEG")},
-            {VIDA_IDENT, ident},
-            {VIDA_TIPO,
-             isShort ? QVariant(tipoPeloCertificado(f("CODSEG"))) : v::numero(f("DIGSEG"))},
-            {VIDA_CPF, v::numero(cpf)},
-            {VIDA_PIS, v::numero(f("PIS"))},
-            {VIDA_MATRICULA, v::numero(f("MATRICULA"))},
-            {VIDA_DOCTO_NUM, f("NUM_DOC")},
-            {VIDA_DOCTO_ORGAO, f("ORGAO_DOC")},
-            {VIDA_DOCTO_UF, f("UF_DOC")},
-            {VIDA_DOCTO_EMISS, v::data(f("EMISS_DOC"))},
-            {VIDA_NOME, f("NOMESEG")},
-            {VIDA_DTNASC, v::data(f("DTNAS"))},
-            {VIDA_ESTCIVIL, v::numero(f("ESTCIVIL"))},
-            {VIDA_SEXO, v::numero(f("SEXO"))},
-            {VIDA_MA_INCL, f("MAINC")},
-            {VIDA_MA_ALTER, f("MAALT")},
-        };
+        static InsertFixo row(VIDAS);
+        row.inicio();
+        row.add(VIDA_CODSBG, r.codigoSubgrupo())
+            .add(VIDA_FATURA, v::numero(r.NUMFAT))
+            .add(VIDA_REFAT, v::numero(r.NUMREFAT))
+            .add(VIDA_CERTIFIC, isShort ? f("CODSEG") + f("DIGSEG") : f("CODSEG"))
+            .add(VIDA_IDENT, ident)
+            .add(VIDA_TIPO,
+                 isShort ? QVariant(tipoPeloCertificado(f("CODSEG"))) : v::numero(f("DIGSEG")))
+            .add(VIDA_CPF, v::numero(cpf))
+            .add(VIDA_PIS, v::numero(f("PIS")))
+            .add(VIDA_MATRICULA, v::numero(f("MATRICULA")))
+            .add(VIDA_DOCTO_NUM, f("NUM_DOC"))
+            .add(VIDA_DOCTO_ORGAO, f("ORGAO_DOC"))
+            .add(VIDA_DOCTO_UF, f("UF_DOC"))
+            .add(VIDA_DOCTO_EMISS, v::data(f("EMISS_DOC")))
+            .add(VIDA_NOME, f("NOMESEG"))
+            .add(VIDA_DTNASC, v::data(f("DTNAS")))
+            .add(VIDA_ESTCIVIL, v::numero(f("ESTCIVIL")))
+            .add(VIDA_SEXO, v::numero(f("SEXO")))
+            .add(VIDA_MA_INCL, f("MAINC"))
+            .add(VIDA_MA_ALTER, f("MAALT"));
         for (size_t i = 0; i < 9; ++i)
-            row.push_back({kCapitais[i], v::numero(r.value(kCapitaisRecebidos[i]))});
-        const LinhaFixa rest = {
-            {VIDA_PREMIO_AP, v::centavos(f("PR_AP"))},
-            {VIDA_PREMIO_VG, v::centavos(f("PR_VGA"))},
-            {VIDA_PREMIO_TOTAL, v::centavos(f("PR_TOTAL"))},
-            {VIDA_TPMOV, v::numero(f("TPMOV"))},
-            {VIDA_IDTITCONJ, v::numero(f("IDTITCONJ"))},
-            {VIDA_ADMISSAO, v::data(f("ADMISSAO"))},
-            {VIDA_SALARIO, v::centavos(f("SALARIO"))},
-            {VIDA_ULT_POS, f("ULT_POS")},
-            {VIDA_SEQ_MOV, v::numero(f("SEQ_MOV"))},
-            {VIDA_TP_MOV_ULT, v::numero(f("TP_MOV_MULT"))},
-            {VIDA_QM, v::numero(f("QM"))},
-        };
-        row.insert(row.end(), rest.begin(), rest.end());
-        static InsertFixo vidas(VIDAS);
-        vidas.exec(m_sessao.Conexao, row);
+            row.add(kCapitais[i], v::numero(r.value(kCapitaisRecebidos[i])));
+        row.add(VIDA_PREMIO_AP, v::centavos(f("PR_AP")))
+            .add(VIDA_PREMIO_VG, v::centavos(f("PR_VGA")))
+            .add(VIDA_PREMIO_TOTAL, v::centavos(f("PR_TOTAL")))
+            .add(VIDA_TPMOV, v::numero(f("TPMOV")))
+            .add(VIDA_IDTITCONJ, v::numero(f("IDTITCONJ")))
+            .add(VIDA_ADMISSAO, v::data(f("ADMISSAO")))
+            .add(VIDA_SALARIO, v::centavos(f("SALARIO")))
+            .add(VIDA_ULT_POS, f("ULT_POS"))
+            .add(VIDA_SEQ_MOV, v::numero(f("SEQ_MOV")))
+            .add(VIDA_TP_MOV_ULT, v::numero(f("TP_MOV_MULT")))
+            .add(VIDA_QM, v::numero(f("QM")));
+        row.exec(m_sessao.Conexao);
         m_estado.numeroFatura = qint32(v::numero(r.NUMFAT).toLongLong());
         m_estado.numeroRefatura = qint16(v::numero(r.NUMREFAT).toLongLong());
     });

@@ -21,12 +21,15 @@ public:
     // fresh. A second object under an existing key is an error.
     T& Add(T& obj, const QString& key) {
         if (!key.isEmpty()) {
-            if (m_index.contains(key)) {
+            // One lookup: a key that was there leaves the size unchanged.
+            const qsizetype before = m_index.size();
+            qsizetype& position = m_index[key];
+            if (m_index.size() == before) {
                 throw Error::user(QStringLiteral("Coleção"),
                                   QStringLiteral("Chave já existente na coleção: ") + key);
             }
+            position = qsizetype(m_items.size());
             obj.Key = key;
-            m_index.insert(key, qsizetype(m_items.size()));
         }
         m_items.push_back({key, std::move(obj)});
         obj = T();
@@ -46,6 +49,11 @@ public:
         return m_items[size_t(position)].second;
     }
     bool Contains(const QString& key) const { return m_index.contains(key); }
+    // Room for N records, when about that many are coming.
+    void Reserve(qsizetype n) {
+        m_items.reserve(size_t(n));
+        m_index.reserve(n);
+    }
     qsizetype Count() const { return qsizetype(m_items.size()); }
 
     void Remove(const QString& key) {
@@ -56,6 +64,14 @@ public:
     void Remove(qsizetype position) {
         if (position < 0 || position >= Count())
             return;
+        if (position == Count() - 1) {
+            // The last one (a record written as soon as it is read): no
+            // other position changes.
+            if (!m_items.back().first.isEmpty())
+                m_index.remove(m_items.back().first);
+            m_items.pop_back();
+            return;
+        }
         m_items.erase(m_items.begin() + position);
         reindex();
     }

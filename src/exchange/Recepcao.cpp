@@ -198,6 +198,9 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
     ArquivoTXT arquivo;
     arquivo.AbrirArquivo(path, ArquivoTXT::Leitura, false);
     m_s.ui.progressStart(QString(), kProcessando, progresso(arquivo.Tamanho()));
+    // Every line is filed by its key; nearly all lines are lives.
+    if (const RecordLayout* vida = receivedLayout(QLatin1Char('5'), variant))
+        m_col.chaves.Reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
     qint64 lidos = 0;
     int linhas = 0;
     while (!arquivo.FimDoArquivo()) {

@@ -47,7 +47,16 @@ QString semPreenchimento(const QString& s) {
 }
 
 bool vazio(const QVariant& v) {
-    return v.isNull() || v.toString().trimmed().isEmpty();
+    if (v.isNull())
+        return true;
+    // A number is never empty; text is when it holds only white space.
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString* t = static_cast<const QString*>(v.constData());
+        return std::all_of(t->cbegin(), t->cend(), [](QChar c) { return c.isSpace(); });
+    }
+    return v.toString().trimmed().isEmpty();
 }
 
 qint64 comoNumero(const QVariant& v) {
@@ -236,13 +245,19 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
         s.ui.progressStart(QString(), kVerificando, int(vidas.size()));
         int feitos = 0;
         for (const VidaFaturada& v : vidas) {
-            const QString prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
+            // Built only for a life with something to log.
+            QString prefixo;
+            auto prefixoDaVida = [&]() -> const QString& {
+                if (prefixo.isEmpty())
+                    prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
+                return prefixo;
+            };
             const auto it = porVida.constFind(Chave(v.VIDA_IDENT, v.VIDA_TIPO));
             if (it == porVida.cend() || it->empty()) {
-                grava(prefixo + kNaoEncontrado);
+                grava(prefixoDaVida() + kNaoEncontrado);
             } else {
                 if (it->size() > 1)
-                    grava(prefixo + kMaisDeUm);
+                    grava(prefixoDaVida() + kMaisDeUm);
                 const Enviado& e = enviados[it->front()];
                 for (int i = 0; i < kComparados; ++i) {
                     if (i == kCertificado && e.tpmov == 1)
@@ -252,7 +267,7 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
                     if (vazio(enviado) || vazio(recebido) ||
                         iguais(enviado, recebido, kPares[i].kind))
                         continue;
-                    grava(prefixo + QLatin1String(kPares[i].label) +
+                    grava(prefixoDaVida() + QLatin1String(kPares[i].label) +
                           mostrado(enviado, kPares[i].kind) + kRecebido +
                           mostrado(recebido, kPares[i].kind));
                 }

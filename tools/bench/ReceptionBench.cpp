@@ -1,14 +1,17 @@
 // reception: an invoice of 50,000 lives for a subgroup whose movement holds
 // the same 50,000 lives, received from the file to the rebuilt movement.
 // Floor: the sqlite3 shell loading the same 50,000 VIDAS rows in one
-// transaction from a prepared SQL file.
+// transaction from a prepared SQL file. Each side runs three times on a fresh
+// copy of its database and the best run counts.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
+#include <algorithm>
 
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
@@ -108,34 +111,41 @@ bool prepareFloor(Database& db, const QString& dir, QString& floorDb, QString& s
 
 }  // namespace
 
-int runReception(const QString& workDir) {
+namespace {
+
+// A fresh copy of the prepared installation for one run.
+QString freshCopy(const QString& base, const QString& workDir, int run) {
+    const QString dir = QDir(workDir).filePath(QStringLiteral("run%1").arg(run));
+    std::filesystem::remove_all(dir.toStdString());
+    std::filesystem::copy(base.toStdString(), dir.toStdString(),
+                          std::filesystem::copy_options::recursive);
+    return dir;
+}
+
+// One reception of the invoice in DIR; its seconds, or a negative number when
+// it failed or left other counts than expected.
+double receiveOnce(const QString& dir, bool keepForFloor, QString& floorDb, QString& sqlFile) {
     QTextStream err(stderr);
-    if (!prepareInChild(workDir)) {
-        err << "reception: preparação falhou" << Qt::endl;
-        return 1;
-    }
     RecordingInteraction ui;
     SystemClock clock;
     Database db(QStringLiteral("bench"));
-    Sessao s(db, ui, clock, Paths(workDir));
+    Sessao s(db, ui, clock, Paths(dir));
     if (!db.open(s.paths.database()))
-        return 1;
+        return -1;
     s.CodSubgrupo = kCode;
     if (const auto p = Parametros::load(db, kCode))
         s.parametros = *p;
-    const QString file =
-        QDir(workDir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
+    const QString file = QDir(dir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
 
     exchange::RECEPCAO rec(s);
     rec.modo = QLatin1Char(exchange::kModoAntigo);
-    double ours = 0;
+    double t = 0;
     try {
-        ours = seconds([&] { rec.Recebe(file, false); });
+        t = seconds([&] { rec.Recebe(file, false); });
     } catch (const Error& e) {
         err << e.source() << ": " << e.description() << Qt::endl;
-        return 1;
+        return -1;
     }
-    const double peak = peakRssMb();
     const qint64 vidas = db.count(QStringLiteral("SELECT count(*) FROM VIDAS"));
     const qint64 movimento = db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO"));
     // The generator may give two lives one CPF: such a life is one movement row.
@@ -143,16 +153,45 @@ int runReception(const QString& workDir) {
         QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT VIDA_IDENT, VIDA_TIPO FROM VIDAS)"));
     if (vidas != kLives || movimento != distintas) {
         err << "reception: " << vidas << " vidas, " << movimento << " movimentos" << Qt::endl;
+        return -1;
+    }
+    if (keepForFloor && !prepareFloor(db, dir, floorDb, sqlFile)) {
+        err << "reception: piso não pôde ser preparado" << Qt::endl;
+        return -1;
+    }
+    return t;
+}
+
+}  // namespace
+
+int runReception(const QString& workDir) {
+    QTextStream err(stderr);
+    const QString base = QDir(workDir).filePath(QStringLiteral("base"));
+    QDir().mkpath(base);
+    if (!prepareInChild(base)) {
+        err << "reception: preparação falhou" << Qt::endl;
         return 1;
     }
-
     QString floorDb;
     QString sqlFile;
-    if (!prepareFloor(db, workDir, floorDb, sqlFile)) {
-        err << "reception: piso não pôde ser preparado" << Qt::endl;
-        return 1;
+    double ours = -1;
+    for (int run = 0; run < 3; ++run) {
+        const QString dir = freshCopy(base, workDir, run);
+        const double t = receiveOnce(dir, run == 0, floorDb, sqlFile);
+        if (t < 0)
+            return 1;
+        ours = ours < 0 ? t : std::min(ours, t);
     }
-    const double floor = sqliteShellSeconds(floorDb, sqlFile);
+    const double peak = peakRssMb();
+
+    // The floor loads into a fresh copy of the empty database each time.
+    const QString emptyFloor = floorDb + QStringLiteral(".empty");
+    std::filesystem::copy_file(floorDb.toStdString(), emptyFloor.toStdString());
+    const double floor = bestOf(3, [&] {
+        std::filesystem::copy_file(emptyFloor.toStdString(), floorDb.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return sqliteShellSeconds(floorDb, sqlFile);
+    });
 
     figure(kName, QStringLiteral("seconds"), ours, QStringLiteral("s"));
     figure(kName, QStringLiteral("floor"), floor, QStringLiteral("s"));
