@@ -624,6 +624,15 @@ private slots:
         QCOMPARE(c.Item(QStringLiteral("k3"))->value(QStringLiteral("NOMESEG")),
                  QStringLiteral("C"));
         QCOMPARE(c.Count(), 2);
+        // The last one goes (as a life once written); its key can come back.
+        c.Remove(QStringLiteral("k3"));
+        QVERIFY(!c.Item(QStringLiteral("k3")).has_value());
+        QCOMPARE(c.Count(), 1);
+        v.set(QStringLiteral("NOMESEG"), QStringLiteral("E"));
+        c.Add(v, QStringLiteral("k3"));
+        QCOMPARE(c.Item(QStringLiteral("k3"))->value(QStringLiteral("NOMESEG")),
+                 QStringLiteral("E"));
+        QCOMPARE(c.Item(qsizetype(0))->value(QStringLiteral("NOMESEG")), QStringLiteral("B"));
         c.Clear();
         QCOMPARE(c.Count(), 0);
     }
