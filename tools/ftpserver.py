@@ -1,7 +1,9 @@
 """A local FTP server for the tests and the demo.
 
 Serves ROOT for one account on 127.0.0.1, on a free port that it prints as
-its first line. A RETR of a file whose name holds "TRUNCA" sends half of it
+its first line. The account's password comes from --password-file or from
+the environment (QUORVEL_FTP_PASSWORD), never from the command line, where
+every user of the machine could read it. A RETR of a file whose name holds "TRUNCA" sends half of it
 and then drops the connection, as a server that dies mid-transfer.
 """
 import argparse
@@ -42,13 +44,20 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--root", required=True)
     p.add_argument("--user", required=True)
-    p.add_argument("--password", required=True)
+    p.add_argument("--password-file")
     p.add_argument("--cert")
     args = p.parse_args()
+    if args.password_file:
+        with open(args.password_file, encoding="utf-8") as f:
+            password = f.read().strip()
+    else:
+        password = os.environ.pop("QUORVEL_FTP_PASSWORD", "")
+    if not password:
+        p.error("no password: give --password-file or set QUORVEL_FTP_PASSWORD")
 
     logging.basicConfig(level=logging.ERROR, stream=sys.stderr)
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    authorizer.add_user(args.user, password, args.root, perm="elradfmwMT")
     if args.cert:
         handler = handler_class(TLS_FTPHandler)
         from OpenSSL import SSL

@@ -35,6 +35,11 @@ struct Command {
     int (*run)(Context& ctx, const QStringList& args);
 };
 
+// Selects the subgroup CODE as the main screen does (its parameters
+// loaded); false (with the reason on standard error) when the code is
+// malformed or not installed.
+bool selecionar(Context& ctx, const QString& code);
+
 // The table of commands; each capability adds its own.
 const std::vector<Command>& commands();
 

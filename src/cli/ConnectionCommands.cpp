@@ -29,13 +29,8 @@ int road(Context& ctx, const QStringList& args, ConnectionRoads::Option option, 
         MainMenu menu(ctx.session);
         if (menu.release(code) != MainMenu::NewSubgroup::Released)
             return Failed;
-    } else {
-        if (!ctx.db.exists(QStringLiteral("SELECT 1 FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                           {code})) {
-            ctx.err << "Subgrupo não instalado: " << code << Qt::endl;
-            return Failed;
-        }
-        ctx.session.CodSubgrupo = code;
+    } else if (!selecionar(ctx, code)) {
+        return Failed;
     }
     LiveConnectionServices services(ctx.session);
     ConnectionRoads roads(ctx.session, services);

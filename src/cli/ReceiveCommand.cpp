@@ -27,7 +27,11 @@ bool receber(Context& ctx, exchange::RECEPCAO& rec, const QString& path, bool ca
     } catch (const Error& e) {
         Libera_Objetos();
         ctx.err << e.source() << ": " << e.description() << Qt::endl;
-        ctx.err << "O arquivo fica em " << path << " para a próxima recepção." << Qt::endl;
+        const QString aside = exchange::separarRecusado(ctx.session, path, e, kLogRecepcao);
+        if (!aside.isEmpty())
+            ctx.err << "O arquivo foi separado em " << aside << Qt::endl;
+        else
+            ctx.err << "O arquivo fica em " << path << " para a próxima recepção." << Qt::endl;
         return false;
     }
 }
@@ -82,12 +86,14 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     const QString pendente = exchange::recebidoPendente(s.paths, kind, code);
     if (!pendente.isEmpty() && !mesmoArquivo(pendente, source)) {
         ctx.err << "Processando antes o arquivo pendente " << pendente << Qt::endl;
-        if (!receber(ctx, rec, pendente, carga))
+        // One refused for good was set aside: the new file may go through.
+        if (!receber(ctx, rec, pendente, carga) && QFileInfo::exists(pendente))
             return Failed;
     }
     const QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
     if (!mesmoArquivo(source, alvo)) {
         QFile::remove(alvo);
+        exchange::removerOutrasGrafias(alvo);
         if (!QFile::copy(source, alvo)) {
             ctx.err << "Arquivo não pôde ser copiado para " << alvo << Qt::endl;
             return Failed;

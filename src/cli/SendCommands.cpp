@@ -6,10 +6,6 @@
 
 namespace quorvel::cli {
 
-namespace {
-
-// Selects the subgroup CODE as the main screen does; false (with the reason
-// on standard error) when the code is malformed or not installed.
 bool selecionar(Context& ctx, const QString& code) {
     if (!isValidSubgroupCode(code)) {
         ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
@@ -26,6 +22,8 @@ bool selecionar(Context& ctx, const QString& code) {
     ctx.session.IdadeLimite = p->idadeLimite();
     return true;
 }
+
+namespace {
 
 void relatar(Context& ctx, const Error& e) {
     ctx.err << e.source() << ": " << e.description() << Qt::endl;

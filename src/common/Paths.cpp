@@ -1,6 +1,7 @@
 #include "common/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -23,14 +24,35 @@ QString Paths::file(const QString& name) const {
 }
 
 bool Paths::ensureFolders() const {
-    QDir dir;
-    if (!dir.mkpath(m_root))
+    if (!makeOwnerOnlyFolder(m_root))
         return false;
     for (const QString& sub : {envDir(), recDir(), logDir(), bkpDir(), updDir(), pdfDir()}) {
-        if (!dir.mkpath(sub))
+        if (!makeOwnerOnlyFolder(sub))
             return false;
     }
     return true;
+}
+
+bool Paths::makeOwnerOnlyFolder(const QString& path) {
+    return QDir().mkpath(path) &&
+           QFile::setPermissions(
+               path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool Paths::ownerOnlyFile(const QString& path) {
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool Paths::tightenFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!(info.permissions() & kOthers))
+        return true;
+    return ownerOnlyFile(path);
 }
 
 QString Paths::findNoCase(const QString& dir, const QString& name) {

@@ -30,6 +30,14 @@ public:
     // Creates the data root and its working folders when missing.
     bool ensureFolders() const;
 
+    // The data is the insured lives' personal data: folders are for their
+    // owner only (0700), and so are the files of the exchange, the history
+    // copies, the logs and the settings (0600).
+    static bool makeOwnerOnlyFolder(const QString& path);
+    static bool ownerOnlyFile(const QString& path);
+    // Tightens PATH to 0600 when it exists and is open to others.
+    static bool tightenFile(const QString& path);
+
     // Finds NAME in DIR without regard to letter case; empty when absent.
     static QString findNoCase(const QString& dir, const QString& name);
 

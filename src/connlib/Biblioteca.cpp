@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QThread>
+#include <cstdio>
 #include <memory>
 
 #include "common/Clock.h"
@@ -57,6 +58,18 @@ QString PastaDeProgramas() {
 quorvel::UserInteraction& interacao() {
     if (g_estado.interacao)
         return *g_estado.interacao;
+    // Without a GUI application (a console program such as the simulator)
+    // no dialog nor pointer may be touched: messages go to standard error.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        thread_local std::unique_ptr<quorvel::RecordingInteraction> console;
+        if (!console) {
+            console = std::make_unique<quorvel::RecordingInteraction>();
+            console->onShown = [](const quorvel::RecordingInteraction::Shown& s) {
+                std::fputs(qPrintable(s.text + QLatin1Char('\n')), stderr);
+            };
+        }
+        return *console;
+    }
     thread_local std::unique_ptr<quorvel::QtInteraction> proprio;
     if (!proprio)
         proprio = std::make_unique<quorvel::QtInteraction>();

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <memory>
 
+#include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "connlib/Biblioteca.h"
 #include "connlib/Funcoes.h"
@@ -101,6 +102,8 @@ void CompactarArquivo(const QString& pasta, const QString& nome, const QString& 
     // libzip writes a temporary file beside the archive and renames it.
     if (zip_close(z) != 0)
         falhar(z);
+    if (!quorvel::Paths::ownerOnlyFile(arquivoZip))
+        falhar(nullptr);
 }
 
 bool DescompactarArquivo(const QString& arquivo, const QString& pasta, const QString& nomeEsperado,
@@ -135,7 +138,8 @@ bool DescompactarArquivo(const QString& arquivo, const QString& pasta, const QSt
             Falhar(kFormatoIncorreto);
         QSaveFile destino(QDir(pasta).filePath(nomeEsperado));
         destino.setDirectWriteFallback(false);
-        if (!destino.open(QIODevice::WriteOnly))
+        if (!destino.open(QIODevice::WriteOnly) ||
+            !destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             Falhar(kFormatoIncorreto);
         QByteArray bloco(64 * 1024, Qt::Uninitialized);
         qint64 total = 0;

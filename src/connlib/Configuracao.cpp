@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include "common/Error.h"
+#include "common/Paths.h"
 #include "connlib/Biblioteca.h"
 
 namespace quorlink {
@@ -38,6 +39,9 @@ QVariant padrao(const QString& nome) {
 }
 
 QVariant ler(const QString& nome) {
+    // It holds the transfer password: a copy left open to others is
+    // closed before it is read.
+    quorvel::Paths::tightenFile(ArquivoDeConfiguracao());
     const QSettings s(ArquivoDeConfiguracao(), QSettings::IniFormat);
     return s.value(nome, padrao(nome));
 }

@@ -237,7 +237,8 @@ void DownloadArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota
         avancar(9);
         QSaveFile destino(arquivoLocal);
         destino.setDirectWriteFallback(false);
-        if (!destino.open(QIODevice::WriteOnly))
+        if (!destino.open(QIODevice::WriteOnly) ||
+            !destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             Falhar(9);
         curl_easy_setopt(c.curl(), CURLOPT_WRITEFUNCTION, &paraArquivo);
         curl_easy_setopt(c.curl(), CURLOPT_WRITEDATA, &destino);

@@ -8,6 +8,7 @@
 
 #include "common/Clock.h"
 #include "common/Cp1252.h"
+#include "common/Paths.h"
 #include "connlib/Biblioteca.h"
 
 namespace quorlink {
@@ -59,7 +60,7 @@ void CriarPasta(const QString& nome) {
     const QString caminho = estado().appPath + nome;
     if (QFileInfo::exists(caminho))
         return;
-    if (!QDir().mkdir(caminho))
+    if (!quorvel::Paths::makeOwnerOnlyFolder(caminho))
         throw quorvel::Error::user(
             QString(), QStringLiteral("Não foi possível criar a pasta %1").arg(caminho));
 }
@@ -90,7 +91,7 @@ QString CompletarString(const QString& valor, int tamanho, QChar caractere, cons
 void CriarArquivo(const QString& caminho) {
     Rotulado(kFso + QStringLiteral("Create File"), [&] {
         QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly) || !quorvel::Paths::ownerOnlyFile(caminho))
             throw quorvel::Error::user(
                 QString(), QStringLiteral("Não foi possível criar o arquivo %1").arg(caminho));
     });
@@ -141,6 +142,7 @@ void GravarArquivoDeLog(const QString& local, const QString& descricao,
         const QString registro = textoDoRegistro(local, descricao, complemento);
         CriarPasta(QStringLiteral("LOG"));
         GravarLinha(ArquivoDeLog(), registro);
+        quorvel::Paths::tightenFile(ArquivoDeLog());
     });
 }
 

@@ -23,7 +23,8 @@ void copiar(const QString& origem, const QString& destino) {
     QFile de(origem);
     QSaveFile para(destino);
     para.setDirectWriteFallback(false);
-    bool ok = de.open(QIODevice::ReadOnly) && para.open(QIODevice::WriteOnly);
+    bool ok = de.open(QIODevice::ReadOnly) && para.open(QIODevice::WriteOnly) &&
+              para.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     while (ok && !de.atEnd()) {
         const QByteArray bloco = de.read(1 << 16);
         ok = !bloco.isEmpty() && para.write(bloco) == bloco.size();

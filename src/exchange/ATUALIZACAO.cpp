@@ -12,6 +12,7 @@
 #include "database/Schema.h"
 #include "database/SchemaNames.h"
 #include "exchange/ReceivedValues.h"
+#include "exchange/Recepcao.h"
 #include "shell/Sessao.h"
 
 namespace quorvel::exchange {
@@ -158,8 +159,7 @@ void ATUALIZACAO::MESTRE_0(const CPY_Chave& chave) {
     labelled(QStringLiteral("MESTRE_0"), [&] {
         const QString code = m_sessao.CodSubgrupo;
         if (chave.codigoSubgrupo() != code) {
-            throw Error::user(
-                QString(), QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado"));
+            throw Error::user(QString(), kOutroSubgrupo);
         }
         const qint64 fatura = v::numero(chave.NUMFAT).toLongLong();
         const qint64 refatura = v::numero(chave.NUMREFAT).toLongLong();
@@ -174,8 +174,7 @@ void ATUALIZACAO::MESTRE_0(const CPY_Chave& chave) {
                 QStringLiteral("SELECT 1 FROM FATURA WHERE FAT_CODSBG = ? AND FAT_FATURA = ? "
                                "AND FAT_REFATURA = ?"),
                 {code, fatura, refatura})) {
-            throw Error::user(QString(),
-                              QStringLiteral("Fatura recebida processada anteriormente"));
+            throw Error::user(QString(), kFaturaRepetida);
         }
         // The PARAMETRO row is replaced only once the whole master record is
         // read (ATUALIZA_PARAMETRO), so a refused file never loses it.
@@ -262,6 +261,10 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
             {c(SBG_COD_PLANO), v::numero(f("PLANO"))},
         };
         row.insert(row.end(), rest.begin(), rest.end());
+        for (int i = 1; i <= 4; ++i)
+            row.push_back({num("SBG_COBERT_CONJ_", i), m.value(num("COB_CONJUGE_", i))});
+        for (int i = 1; i <= 5; ++i)
+            row.push_back({num("SBG_MNEUMO_ASSIST_", i), m.value(num("MNEUMO_ASSIS_", i))});
 
         Database& db = m_sessao.Conexao;
         Transaction t(db);

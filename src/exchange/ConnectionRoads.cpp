@@ -5,6 +5,7 @@
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "database/Database.h"
+#include "exchange/Recepcao.h"
 #include "shell/Regional.h"
 #include "shell/Sessao.h"
 #include "shell/SharedOps.h"
@@ -122,15 +123,27 @@ void ConnectionRoads::receive() {
     // server has nothing new: the server's copy of it is already gone. A
     // new file from the server takes its place.
     const bool waiting = QFile::exists(recFile(QStringLiteral("M")));
-    if (!isTest() && !m_svc.faturaReceber() && !waiting) {
+    const bool fetched = !isTest() && m_svc.faturaReceber();
+    if (!isTest() && !fetched && !waiting) {
         plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
         m_svc.liberaObjetos();
         if (m_mode == QStringLiteral("E"))
             transferCheck();
         end(QStringLiteral("O QUORVEL será finalizado !"));
     }
+    const QString fresh =
+        m_s.paths.recDir() + QStringLiteral("/M") + m_s.CodSubgrupo + QStringLiteral(".txt");
+    if (fetched && QFile::exists(fresh))
+        exchange::removerOutrasGrafias(fresh);  // the new file replaces what waited
     const QString file = recFile(QStringLiteral("M"));
-    if (m_svc.recebe(file, false, m_mode, m_option == Option::Enviar)) {
+    bool received = false;
+    try {
+        received = m_svc.recebe(file, false, m_mode, m_option == Option::Enviar);
+    } catch (const Error& e) {
+        exchange::separarRecusado(m_s, file, e, kLogRecepcao);
+        throw;
+    }
+    if (received) {
         QFile::remove(file);
         if (m_mode == QStringLiteral("E") && !isTest())
             transferCheck();

@@ -152,14 +152,17 @@ public:
         }
     }
 
-    // A text of digits (a certificate) zero-filled; blank counts as 0.
+    // A text of digits (a certificate) zero-filled; blank counts as 0. The
+    // number is judged, not its characters: "000123454" fits 7 digits.
     void zerosTexto(const envio::Campo& c, std::string_view stored, const char* descricao) const {
-        const auto ascii = asciiTrimmed(stored);
+        auto ascii = asciiTrimmed(stored);
         const QString shown = ascii ? fromUtf8(*ascii) : fromUtf8(stored).trimmed();
         if (!ascii || !std::all_of(ascii->begin(), ascii->end(),
                                    [](char ch) { return ch >= '0' && ch <= '9'; })) {
             recusa(rotulo(descricao, c) + QStringLiteral(" não numérico: \"%1\"").arg(shown));
         }
+        while (!ascii->empty() && ascii->front() == '0')
+            ascii->remove_prefix(1);
         if (ascii->size() > size_t(c.largura)) {
             recusa(rotulo(descricao, c) +
                    QStringLiteral(" com mais de %1 dígitos: %2").arg(c.largura).arg(shown));
@@ -499,8 +502,9 @@ bool ENVIO::GerarTxt() {
             throw Error::user(kSource, QStringLiteral("Não foi possível criar a pasta ") + pasta);
         const QString caminho = QDir(pasta).filePath(nome);
         QSaveFile file(caminho);
-        if (!file.open(QIODevice::WriteOnly) || file.write(conteudo) != conteudo.size() ||
-            !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(conteudo) != conteudo.size() || !file.commit()) {
             throw Error::user(kSource, QStringLiteral("Não foi possível gravar o arquivo ") +
                                            caminho + QStringLiteral(": ") + file.errorString());
         }

@@ -65,6 +65,10 @@ MovimentoValores movimentoDaLinha(const CPY_Vida& r, Variant variant, const Para
     m.MOV_CERTIFIC = curto ? f("CODSEG") + f("DIGSEG") : f("CODSEG");
     m.MOV_FLAG_PROPOSTA = QStringLiteral("S");
     m.MOV_IDTITCONJ = numero(f("IDTITCONJ"));
+    // A spouse is kept under its titular's identification when the line
+    // gives it (long layout).
+    if (m.MOV_TIPO == 2 && m.MOV_IDTITCONJ != 0)
+        m.MOV_IDENT = m.MOV_IDTITCONJ;
     m.MOV_CAPITAL_ANT = capital;
     m.MOV_PREMIO_ANT = premio;
     m.MOV_ADMISSAO = data(f("ADMISSAO"));

@@ -52,6 +52,15 @@ public:
 
     bool run();
 
+    // The messages of the run, shown by the caller once its transaction is
+    // over: a dialog never waits while the database is held.
+    struct Aviso {
+        QString text;
+        Icon icon;
+        QString title;
+    };
+    const std::vector<Aviso>& avisos() const { return m_avisos; }
+
 private:
     void resetMarks();
     bool idadeECapital();
@@ -72,7 +81,7 @@ private:
         return m_modo == kModoBase ? QStringLiteral("dados") : QStringLiteral("movimentos");
     }
     const QString& conjunto() const { return m_modo == kModoBase ? kBase : kMovimento; }
-    void aviso(const QString& text) { m_s.ui.message(text, Icon::Warning, kTitle); }
+    void aviso(const QString& text) { m_avisos.push_back({text, Icon::Warning, kTitle}); }
     void marcar(const std::vector<Chave>& chaves) {
         for (const Chave& c : chaves)
             Marca_Erro(m_db, m_code, c.ident, c.tipo);
@@ -88,6 +97,7 @@ private:
     QString m_code;
     int m_modo;
     QDate m_hoje;
+    std::vector<Aviso> m_avisos;
 };
 
 const QString kColunas = QStringLiteral(
@@ -320,7 +330,7 @@ bool Validacao::run() {
     if (ok)
         ok = declaracoes();
     if (!ok)
-        m_s.ui.message(kDica, Icon::None, QString());
+        m_avisos.push_back({kDica, Icon::None, QString()});
     return ok;
 }
 
@@ -346,10 +356,18 @@ void Marca_Proposta(Database& db, const QString& code, qint64 ident, int tipo,
 }
 
 bool PRE_VALIDACAO(Sessao& s, int modo) {
-    BusyScope busy(s.ui);
-    Transaction tx(s.Conexao);
-    const bool ok = Validacao(s, modo).run();
-    tx.commit();
+    bool ok = false;
+    std::vector<Validacao::Aviso> avisos;
+    {
+        BusyScope busy(s.ui);
+        Transaction tx(s.Conexao);
+        Validacao v(s, modo);
+        ok = v.run();
+        avisos = v.avisos();
+        tx.commit();
+    }
+    for (const Validacao::Aviso& a : avisos)
+        s.ui.message(a.text, a.icon, a.title);
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/Recepcao.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "database/Database.h"
@@ -17,8 +19,6 @@ namespace {
 
 const QString kArquivoAusente = QStringLiteral("Arquivo recebido não encontrado");
 const QString kIntegridade = QStringLiteral("Erro de Integridade no Arquivo Recebido");
-const QString kOutroSubgrupo =
-    QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado");
 const QString kValidando = QStringLiteral("Aguarde. Validando Arquivo Recebido.");
 const QString kProcessando = QStringLiteral("Aguarde. Processando Arquivo Recebido.");
 
@@ -40,10 +40,50 @@ bool numericoNaoZero(const QString& code) {
     return ok && n != 0;
 }
 
+// The record filed under KEY. A file whose lines come out of order can
+// leave a key with nothing behind it: the file is refused, never read past.
+template <class T>
+T registro(const Colecao<T>& colecao, const QString& key) {
+    std::optional<T> r = colecao.Item(key);
+    if (!r)
+        throw Error::user(kRecebeSource, kIntegridade);
+    return std::move(*r);
+}
+
 }  // namespace
 
 QString recebidoPendente(const Paths& paths, QChar kind, const QString& code) {
     return localizarRecebido(paths, kind, code);
+}
+
+QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog) {
+    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida)
+        return {};
+    const QString pasta = s.paths.recDir() + QStringLiteral("/recusados");
+    if (!Paths::makeOwnerOnlyFolder(pasta))
+        return {};
+    const QFileInfo info(path);
+    const QString nome = info.completeBaseName() + QLatin1Char('_') +
+                         s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                         QLatin1Char('.') + info.suffix();
+    const QString destino = pasta + QLatin1Char('/') + nome;
+    if (!QFile::rename(path, destino))
+        return {};
+    Paths::ownerOnlyFile(destino);
+    s.Sequencia.reset();
+    Grava_Controle(s, tipoLog, kLogNaoOk,
+                   QStringLiteral("Arquivo recusado (") + e.description() +
+                       QStringLiteral(") separado em REC/recusados/") + nome);
+    return destino;
+}
+
+void removerOutrasGrafias(const QString& path) {
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            QFile::remove(dir.filePath(entry));
+    }
 }
 
 RECEPCAO::RECEPCAO(Sessao& sessao) : m_s(sessao), m_liberacao([this] { Libera(); }) {
@@ -236,7 +276,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
         const RecordAssembler::Result r = montador.feed(line, prefix);
         switch (r.what) {
             case RecordAssembler::Completed::Master0: {
-                at.MESTRE_0(*m_col.chaves.Item(r.key));
+                at.MESTRE_0(registro(m_col.chaves, r.key));
                 const CPY_Mestre& m = montador.mestreAtual();
                 novoCodigo = m.value(QStringLiteral("CODSBG_TREV"));
                 for (int i = 1; i <= 2; ++i)
@@ -252,7 +292,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
                 break;
             }
             case RecordAssembler::Completed::Master: {
-                const CPY_Mestre m = *m_col.mestres.Item(r.key);
+                const CPY_Mestre m = registro(m_col.mestres, r.key);
                 at.ATUALIZA_PARAMETRO(m);
                 for (int i = 6; i <= 15; ++i)
                     codigosTransferencia[size_t(i - 1)] =
@@ -263,7 +303,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
                 GRAVA_COL_LAYOUT(at, r.key);
                 break;
             case RecordAssembler::Completed::Life: {
-                const CPY_Vida vida = *m_col.vidas.Item(r.key);
+                const CPY_Vida vida = registro(m_col.vidas, r.key);
                 if (transferencia || cargaInicial) {
                     const DestinoMovimento destino{m_s.CodSubgrupo, modo, novoCodigo};
                     TABELA_MOVIM_INCL(m_s.Conexao, m_s.ui, destino,
@@ -282,13 +322,14 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
                 break;
             case RecordAssembler::Completed::SlipNtv:
                 m_chaveBoleto = r.key;
-                at.ATUALIZA_BOLETO_NTV(*m_col.boletosNtv.Item(r.key));
+                at.ATUALIZA_BOLETO_NTV(registro(m_col.boletosNtv, r.key));
                 break;
             case RecordAssembler::Completed::Totals: {
                 std::optional<CPY_Boleto> boleto;
-                if (!m_chaveBoleto.isEmpty())
-                    boleto = m_col.boletos.Item(m_chaveBoleto);
-                at.ATUALIZA_FATURA(*m_col.totais.Item(r.key), boleto);
+                // Only the short layout's slip goes into FATURA.
+                if (!m_chaveBoleto.isEmpty() && variant == Variant::Short)
+                    boleto = registro(m_col.boletos, m_chaveBoleto);
+                at.ATUALIZA_FATURA(registro(m_col.totais, r.key), boleto);
                 break;
             }
             case RecordAssembler::Completed::Nothing:
@@ -302,7 +343,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
 void RECEPCAO::GRAVA_COL_LAYOUT(ATUALIZACAO& at, const QString& key) {
     // The assembler has completed the record (empty literals become a
     // space) and filed it under the line key.
-    at.ATUALIZA_LAYOUT(*m_col.layouts.Item(key));
+    at.ATUALIZA_LAYOUT(registro(m_col.layouts, key));
 }
 
 void RECEPCAO::concluirFatura() {
@@ -313,8 +354,9 @@ void RECEPCAO::concluirFatura() {
         gravaControle(kLogOk, QStringLiteral("OK"));
         return;
     }
-    const std::vector<VidaFaturada> vidas =
+    std::vector<VidaFaturada> vidas =
         vidasDaFatura(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
+    ligarConjuges(m_s.Conexao, code, vidas);
     const int entradas = conciliarMovimento(m_s, code, vidas, tipoLog());
     if (entradas == 0)
         gravaControle(kLogOk, QStringLiteral("OK"));

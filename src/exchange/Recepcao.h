@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "common/Error.h"
 #include "exchange/Collections.h"
 #include "exchange/EstadoRecepcao.h"
 #include "exchange/ReceivedFile.h"
@@ -18,6 +19,10 @@ namespace quorvel::exchange {
 class ATUALIZACAO;
 
 inline const QString kRecebeSource = QStringLiteral("RECEBER - Recebe");
+// Refusals no later attempt can change.
+inline const QString kOutroSubgrupo =
+    QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado");
+inline const QString kFaturaRepetida = QStringLiteral("Fatura recebida processada anteriormente");
 
 // Turns a received file (invoice "M", initial load "C", policy transfer "P")
 // into database content, in one transaction.
@@ -82,5 +87,16 @@ private:
 // The file a failed reception left in REC/ for CODE, to be processed before
 // anything new is fetched for it; empty when there is none.
 QString recebidoPendente(const Paths& paths, QChar kind, const QString& code);
+
+// A file refused for a reason no retry can change (an invoice already
+// received, another subgroup's file) would block every later reception of
+// the subgroup: it is set aside in REC/recusados/ (under its name and the
+// time) and the control log (type TIPOLOG) says where and why. Anything else
+// may succeed later and stays. Returns the new path, empty when it stays.
+QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog);
+
+// Removes every other letter-case spelling of PATH's name from its folder
+// ("M<code>.TXT" beside "M<code>.txt"), so that one file waits.
+void removerOutrasGrafias(const QString& path);
 
 }  // namespace quorvel::exchange

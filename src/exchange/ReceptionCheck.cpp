@@ -16,6 +16,74 @@ const QString kSource = QStringLiteral("RECEBER - Verifica Arquivo");
 // 19: record type; the key ends at column 26.
 constexpr int kTamanhoChave = 26;
 
+// Follows the record types line by line and notes the first one out of
+// place.
+class Ordem {
+public:
+    void linha(QChar tipo, int sequencia) {
+        ++m_linhas;
+        const char t = char(tipo.unicode());
+        if (m_anterior == '6' && t != '7')
+            m_emOrdem = false;  // a slip's 6 is followed by its 7
+        if (m_anterior == '7' && t != '8')
+            m_boletoSemUm8 = true;
+        switch (t) {
+            case '0':
+            case '1':
+            case '2':
+                m_emOrdem = m_emOrdem && m_linhas <= 3;  // once, checked below
+                break;
+            case '3':
+                m_emOrdem = m_emOrdem && !m_visto3;
+                m_visto3 = true;
+                break;
+            case '4':
+                m_emOrdem = m_emOrdem && m_anterior == '3';
+                break;
+            case '6':
+                m_emOrdem = m_emOrdem && !m_visto9;
+                break;
+            case '7':
+                m_emOrdem = m_emOrdem && m_anterior == '6';
+                break;
+            case '8':
+                if (m_anterior == '8') {
+                    m_boletoSemUm8 = true;
+                    m_emOrdem = m_emOrdem && sequencia > m_sequencia8;
+                } else {
+                    m_emOrdem = m_emOrdem && m_anterior == '7';
+                }
+                m_sequencia8 = sequencia;
+                break;
+            case '9':
+                m_emOrdem = m_emOrdem && !m_visto9;
+                m_visto9 = true;
+                break;
+            default:
+                break;
+        }
+        // The master opens the file: 0, 1 and 2 in this order.
+        if (m_linhas <= 3 && t != char('0' + m_linhas - 1))
+            m_emOrdem = false;
+        m_anterior = t;
+    }
+    // A lone type 0 line (a transfer notice) is a master on its own.
+    void fim(ConteudoRecebido& c) const {
+        const bool seisAberto = m_anterior == '6';
+        c.emOrdem = m_emOrdem && !seisAberto && (m_linhas == 1 || m_linhas >= 3);
+        c.boletoSemUm8 = m_boletoSemUm8 || m_anterior == '7';
+    }
+
+private:
+    int m_linhas = 0;
+    char m_anterior = 0;
+    int m_sequencia8 = 0;
+    bool m_visto3 = false;
+    bool m_visto9 = false;
+    bool m_emOrdem = true;
+    bool m_boletoSemUm8 = false;
+};
+
 }  // namespace
 
 ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(qint64)>& advance) {
@@ -26,6 +94,7 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
     c.tamanho = file.size();
     qint64 lidos = 0;
     bool primeira = true;
+    Ordem ordem;
     while (!file.atEnd()) {
         QByteArray raw = file.readLine();
         lidos += raw.size();
@@ -55,6 +124,7 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
             break;
         }
         c.tipos[size_t(tipo.unicode() - '0')] = true;
+        ordem.linha(tipo, line.mid(19, 7).trimmed().toInt());
         const QString codigo = line.left(11);
         const QString fatura = line.mid(11, 7);
         if (primeira) {
@@ -66,13 +136,14 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
             break;
         }
     }
+    ordem.fim(c);
     return c;
 }
 
 bool arquivoCompleto(const ConteudoRecebido& c, QChar modo) {
-    if (!c.linhasIntegras)
-        return false;
     const bool curto = modo == QLatin1Char('E');
+    if (!c.linhasIntegras || !c.emOrdem || (curto && c.boletoSemUm8))
+        return false;
     const bool transferencia = modo == QLatin1Char('P');
 
     bool algumAlemDo0 = false;

@@ -17,6 +17,14 @@ struct ConteudoRecebido {
     QString codigo;  // subgroup code of the first line (CODSBG + DIGSBG)
     QString fatura;  // NUMFAT + NUMREFAT of the first line
     qint64 tamanho = 0;
+    // The records come in the order they are assembled in: the master (0, 1,
+    // 2) first, the import layout's 4 right after its 3, each slip as 6, 7
+    // and its 8 lines (by rising sequence), and one totals line after every
+    // slip line. A line out of place would write a record half read.
+    bool emOrdem = true;
+    // Some slip does not end with exactly one type 8 line (the short layout
+    // needs that; the long one may carry none or up to three).
+    bool boletoSemUm8 = false;
 
     bool tem(int tipo) const { return tipos[size_t(tipo)]; }
 };
@@ -35,7 +43,8 @@ ConteudoRecebido examinarRecebido(const QString& path,
 // - the slip (6, 7, 8) is complete or absent: all three in the short layout,
 //   6 and 7 (8 optional) in the long one;
 // - a file that carries an invoice (slip or totals) carries lives;
-// - every line is whole and belongs to one subgroup and one invoice.
+// - every line is whole and belongs to one subgroup and one invoice;
+// - the lines are in order (emOrdem; in the short layout, boletoSemUm8 too).
 bool arquivoCompleto(const ConteudoRecebido& c, QChar modo);
 
 }  // namespace quorvel::exchange

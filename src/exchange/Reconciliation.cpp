@@ -208,6 +208,22 @@ std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint6
     return out;
 }
 
+void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas) {
+    QHash<qint64, qint64> identPorCpf;
+    db.forEachRow(QStringLiteral("SELECT MOV_CPF, MOV_IDENT FROM MOVIMENTO WHERE MOV_CODSBG = ? "
+                                 "AND MOV_TIPO = 2"),
+                  {code}, [&](const Row& r) {
+                      if (r.integer(0) != 0)
+                          identPorCpf.insert(r.integer(0), r.integer(1));
+                  });
+    for (VidaFaturada& v : vidas) {
+        if (v.VIDA_TIPO != 2)
+            continue;
+        const auto it = v.VIDA_CPF != 0 ? identPorCpf.constFind(v.VIDA_CPF) : identPorCpf.cend();
+        v.identTitular = it != identPorCpf.cend() ? *it : v.VIDA_IDTITCONJ;
+    }
+}
+
 int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
                        int tipoLog) {
     // The whole movement of the subgroup in memory: one read instead of one
@@ -252,7 +268,7 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
                     prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
                 return prefixo;
             };
-            const auto it = porVida.constFind(Chave(v.VIDA_IDENT, v.VIDA_TIPO));
+            const auto it = porVida.constFind(Chave(v.identMovimento(), v.VIDA_TIPO));
             if (it == porVida.cend() || it->empty()) {
                 grava(prefixoDaVida() + kNaoEncontrado);
             } else {
@@ -321,6 +337,12 @@ Money valorDoMovimento(const Parametros& p, qint64 capital, Money premio, Money 
 MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDate today) {
     MovimentoValores m;
     m.MOV_IDENT = identificacaoPorTipo(p.SBG_TPIDENT, v.VIDA_CPF, v.VIDA_MATRICULA, v.VIDA_PIS);
+    // A spouse goes back under its titular's identification, as it was keyed.
+    qint64 titular = 0;
+    if (v.VIDA_TIPO == 2 && v.identTitular != 0 && v.identTitular != m.MOV_IDENT) {
+        titular = v.identTitular;
+        m.MOV_IDENT = titular;
+    }
     m.MOV_TIPO = v.VIDA_TIPO;
     m.MOV_NOME = v.VIDA_NOME;
     m.MOV_DTNASC = v.VIDA_DTNASC;
@@ -338,7 +360,7 @@ MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDa
     m.MOV_DOCTO_EMISS = v.VIDA_DOCTO_EMISS.isValid() ? dates::toScreen(v.VIDA_DOCTO_EMISS)
                                                      : QStringLiteral("00/00/0000");
     m.MOV_CERTIFIC = v.VIDA_CERTIFIC;
-    m.MOV_IDTITCONJ = 0;
+    m.MOV_IDTITCONJ = titular;
     m.MOV_FLAG_PROPOSTA = QStringLiteral("S");
     m.MOV_CAPITAL_ANT = v.VIDA_CAP_COBERT_1;
     m.MOV_PREMIO_ANT = v.VIDA_PREMIO_TOTAL;

@@ -47,6 +47,14 @@ struct VidaFaturada {
     int VIDA_TP_MOV_ULT = 0;
     // The compared columns as stored (NULL kept), in the order of the log.
     std::array<QVariant, kComparados> comparados;
+    // A spouse: the identification its movement row is kept under (its
+    // titular's), found by ligarConjuges; 0 when unknown.
+    qint64 identTitular = 0;
+
+    // The identification of the life's movement row.
+    qint64 identMovimento() const {
+        return VIDA_TIPO == 2 && identTitular != 0 ? identTitular : VIDA_IDENT;
+    }
 
     // A row of vidasDaFatura's SELECT.
     static VidaFaturada fromRow(const Row& r);
@@ -59,6 +67,13 @@ struct VidaFaturada {
 // that an exclusion outweighs an earlier inclusion.
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura);
+
+// A spouse's movement row carries its titular's identification in MOV_IDENT
+// and its own CPF in MOV_CPF, while the insurer bills it under its own CPF.
+// Finds, for every billed spouse, the identification its row is kept under:
+// that of the subgroup's spouse row with the same CPF, else the titular's
+// identification the invoice gives (VIDA_IDTITCONJ).
+void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas);
 
 // Compares every billed life with the subgroup's movement, logs every
 // difference (status 3) and every movement row no life matched ("REGISTRADO

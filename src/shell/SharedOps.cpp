@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/Paths.h"
 #include "database/Database.h"
 #include "shell/Sessao.h"
 
@@ -115,7 +116,7 @@ void Troca_Ponto_Barra(QString& text) {
 }
 
 bool Cria_Pasta(const QString& path) {
-    return QDir().mkpath(path);
+    return Paths::makeOwnerOnlyFolder(path);
 }
 
 namespace {

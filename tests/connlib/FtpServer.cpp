@@ -17,12 +17,7 @@ FtpServer::FtpServer(bool tls) {
         QDir().mkpath(served + QLatin1Char('/') + QLatin1String(d));
 
     QStringList args{qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
-                     QStringLiteral("--root"),
-                     served,
-                     QStringLiteral("--user"),
-                     kUser,
-                     QStringLiteral("--password"),
-                     kPassword};
+                     QStringLiteral("--root"), served, QStringLiteral("--user"), kUser};
     if (tls) {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
@@ -47,6 +42,10 @@ FtpServer::FtpServer(bool tls) {
         key.write(crt.readAll());
         args << QStringLiteral("--cert") << cert();
     }
+    // The password travels in the environment, not on the command line.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_FTP_PASSWORD"), kPassword);
+    m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(10000)) {

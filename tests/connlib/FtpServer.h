@@ -22,6 +22,7 @@ public:
 
     bool started() const { return m_port > 0; }
     int port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
     QString root() const { return m_root.path(); }
     QString cert() const { return m_root.filePath(QStringLiteral("server.pem")); }
     QString folder(const QString& name) const;

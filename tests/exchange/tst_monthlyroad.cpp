@@ -150,6 +150,8 @@ private slots:
     void serverDownChangesNothingAndARetrySends();
     void truncatedInvoiceChangesNothingAndACorrectedOneIsReceived();
     void repeatedInvoiceIsRefused();
+    void spouseExclusionAndDocumentsComeBack();
+    void repeatedInvoiceIsSetAsideAndTheNextGoesThrough();
 
 private:
     std::unique_ptr<test::FtpServer> m_server;
@@ -300,6 +302,145 @@ void TestMonthlyRoad::repeatedInvoiceIsRefused() {
     QCOMPARE(dump(road.db, QStringLiteral("PARAMETRO"), QStringLiteral("SBG_CODSBG")), parametro);
     QCOMPARE(road.movement(), movement);
     QCOMPARE(road.bloq(), 0);
+}
+
+namespace {
+
+QStringList receptionLog(Road& road) {
+    QStringList out;
+    ResultSet r = road.db.query(QStringLiteral("SELECT LOG_STATUS, LOG_OBS FROM CONTROLES WHERE "
+                                               "LOG_CODSBG = ? AND LOG_TIPO = 1 ORDER BY rowid"),
+                                {kCode});
+    while (r.next())
+        out << QString::number(r.integer(QStringLiteral("LOG_STATUS"))) + QLatin1Char('|') +
+                   r.text(QStringLiteral("LOG_OBS"));
+    return out;
+}
+
+// One loaded titular: its identification.
+qint64 loadedTitular(Road& road) {
+    return road.db
+        .scalar(QStringLiteral("SELECT MIN(MOV_IDENT) FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                               "MOV_TIPO = 1 AND MOV_TPMOV = 0"),
+                {kCode})
+        .toLongLong();
+}
+
+void exclude(Road& road, qint64 ident) {
+    road.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_TPMOV = 7, MOV_DTMOV = ? WHERE "
+                                "MOV_CODSBG = ? AND MOV_IDENT = ? AND MOV_TIPO = 1"),
+                 {QStringLiteral("2026-12-12"), kCode, ident});
+}
+
+}  // namespace
+
+// A spouse keyed as the entry screen stores it (under its titular's
+// identification, its own CPF in MOV_CPF), a document and an exclusion go
+// through the insurer and come back as they were sent.
+void TestMonthlyRoad::spouseExclusionAndDocumentsComeBack() {
+    Road road(*m_server);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    test::insertRow(road.db, QStringLiteral("MOVIMENTO"),
+                    {{QStringLiteral("MOV_CODSBG"), kCode},
+                     {QStringLiteral("MOV_IDENT"), qint64(52998224725)},
+                     {QStringLiteral("MOV_TIPO"), 2},
+                     {QStringLiteral("MOV_NOME"), QStringLiteral("PEDRO D'ARC")},
+                     {QStringLiteral("MOV_DTNASC"), QStringLiteral("1978-01-01")},
+                     {QStringLiteral("MOV_SEXO"), 1},
+                     {QStringLiteral("MOV_ESTCIVIL"), 2},
+                     {QStringLiteral("MOV_TPMOV"), 1},
+                     {QStringLiteral("MOV_DTMOV"), QStringLiteral("2026-12-12")},
+                     {QStringLiteral("MOV_VALOR"), 50000.0},
+                     {QStringLiteral("MOV_CPF"), qint64(11144477735)},
+                     {QStringLiteral("MOV_PIS"), 0},
+                     {QStringLiteral("MOV_MATRICULA"), 0},
+                     {QStringLiteral("MOV_DOCTO_NUM"), QStringLiteral("MG1234567   5")},
+                     {QStringLiteral("MOV_DOCTO_ORGAO"), QStringLiteral("SSP")},
+                     {QStringLiteral("MOV_DOCTO_UF"), QStringLiteral("MG")},
+                     {QStringLiteral("MOV_DOCTO_EMISS"), QStringLiteral("15/06/1990")},
+                     {QStringLiteral("MOV_CERTIFIC"), QStringLiteral("0")},
+                     {QStringLiteral("MOV_CERTIFIC_TIT"), 0},
+                     {QStringLiteral("MOV_FLAG_PROPOSTA"), QStringLiteral("S")},
+                     {QStringLiteral("MOV_IDTITCONJ"), qint64(52998224725)},
+                     {QStringLiteral("MOV_ADMISSAO"), QStringLiteral("2026-12-01")}});
+    const qint64 gone = loadedTitular(road);
+    exclude(road, gone);
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    road.db.exec(QStringLiteral("DELETE FROM CONTROLES"));
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+
+    // Every life billed as it was sent: no difference, nothing left over.
+    QCOMPARE(receptionLog(road), QStringList{QStringLiteral("1|OK")});
+    ResultSet r = road.db.query(
+        QStringLiteral("SELECT MOV_CPF, MOV_IDTITCONJ, MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, "
+                       "MOV_DOCTO_UF, MOV_DOCTO_EMISS FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                       "MOV_IDENT = 52998224725 AND MOV_TIPO = 2"),
+        {kCode});
+    QVERIFY(r.next());
+    QCOMPARE(r.integer(QStringLiteral("MOV_CPF")), 11144477735);
+    QCOMPARE(r.integer(QStringLiteral("MOV_IDTITCONJ")), 52998224725);
+    QCOMPARE(r.text(QStringLiteral("MOV_DOCTO_NUM")), QStringLiteral("MG1234567   5"));
+    QCOMPARE(r.text(QStringLiteral("MOV_DOCTO_ORGAO")), QStringLiteral("SSP"));
+    QCOMPARE(r.text(QStringLiteral("MOV_DOCTO_UF")), QStringLiteral("MG"));
+    QCOMPARE(r.text(QStringLiteral("MOV_DOCTO_EMISS")), QStringLiteral("15/06/1990"));
+    QVERIFY(!r.next());
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                       "MOV_CPF = 11144477735")),
+             1);
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                       "MOV_IDENT = %1")
+                            .arg(gone)),
+             0);
+    // The invoice counts the month's movement: two inclusions, one exclusion.
+    ResultSet fat =
+        road.db.query(QStringLiteral("SELECT FAT_VIDAS_TOT, FAT_VIDAS_INCL, "
+                                     "FAT_VIDAS_ALTER, FAT_VIDAS_EXCL FROM FATURA"));
+    QVERIFY(fat.next());
+    QCOMPARE(fat.integer(QStringLiteral("FAT_VIDAS_INCL")), 2);
+    QCOMPARE(fat.integer(QStringLiteral("FAT_VIDAS_ALTER")), 0);
+    QCOMPARE(fat.integer(QStringLiteral("FAT_VIDAS_EXCL")), 1);
+    QCOMPARE(fat.integer(QStringLiteral("FAT_VIDAS_TOT")),
+             road.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ?")));
+}
+
+// An invoice refused for good (received before) is set aside, so the next
+// one goes through.
+void TestMonthlyRoad::repeatedInvoiceIsSetAsideAndTheNextGoesThrough() {
+    Road road(*m_server);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    road.ok(Opt::Enviar);
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    const QString archive =
+        m_server->folder(QStringLiteral("REC/M")) + kCode + QStringLiteral(".zsg");
+    QTemporaryDir keep;
+    QVERIFY(QFile::copy(archive, keep.filePath(QStringLiteral("again.zsg"))));
+    road.ok(Opt::Receber);
+    QVERIFY(!road.failed);
+
+    QVERIFY(QFile::copy(keep.filePath(QStringLiteral("again.zsg")), archive));
+    road.ok(Opt::Receber);
+    QVERIFY(road.failed);
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+    const QString aside = road.session.paths.recDir() + QStringLiteral("/recusados");
+    QCOMPARE(filesIn(aside).size(), 1);
+    QCOMPARE(QFileInfo(aside + QLatin1Char('/') + filesIn(aside).first()).permissions() & 0x0077,
+             QFileDevice::Permissions());
+    QVERIFY2(receptionLog(road).join(QLatin1Char('|')).contains(QStringLiteral("REC/recusados/")),
+             qPrintable(receptionLog(road).join(QLatin1Char('|'))));
+
+    // The next month: one exclusion sent, billed and received.
+    exclude(road, loadedTitular(road));
+    road.ui.shown.clear();
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 2);
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMonthlyRoad)

@@ -21,6 +21,7 @@ private slots:
     void printedDeclarationIsCleared();
     void errorMarkKeepsAPendingDeclaration();
     void previousMarkGoesWhenTheRowPasses();
+    void messagesWaitForTheTransactionToEnd();
 };
 
 namespace {
@@ -326,6 +327,24 @@ void TestPreValidacao::previousMarkGoesWhenTheRowPasses() {
     QCOMPARE(flag(inst, 11111111111), QStringLiteral("S"));
     QCOMPARE(flag(inst, 22222222222), QStringLiteral("S"));
     QCOMPARE(flag(inst, 33333333333), QStringLiteral("S"));
+}
+
+// A message box waits for the user: the database must not be held meanwhile.
+void TestPreValidacao::messagesWaitForTheTransactionToEnd() {
+    test::Installation inst;
+    subgroup(inst);
+    life(inst, 52998224725, 1);
+    life(inst, 11144477735, 1, {{QStringLiteral("MOV_CPF"), 123}});
+    int heldWhileShown = 0;
+    inst.ui.onShown = [&](const RecordingInteraction::Shown&) {
+        heldWhileShown += inst.db.inTransaction() ? 1 : 0;
+    };
+    QVERIFY(!PRE_VALIDACAO(inst.session, kModoMovimento));
+    QVERIFY(inst.ui.shown.size() >= 2);  // the check's message, then the hint
+    QCOMPARE(shown(inst).last(), kHint);
+    QCOMPARE(heldWhileShown, 0);
+    QCOMPARE(flag(inst, 11144477735), QStringLiteral("X"));  // the marks were committed
+    QCOMPARE(flag(inst, 52998224725), QStringLiteral("S"));
 }
 
 QTEST_GUILESS_MAIN(TestPreValidacao)

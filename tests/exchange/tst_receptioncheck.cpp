@@ -114,6 +114,34 @@ void TestReceptionCheck::verdict_data() {
                                        << "P" << false;
     QTest::newRow("transfer with lives") << "01255"
                                          << "P" << true;
+    // Order: the master opens the file, a layout's 4 follows its 3, a slip is
+    // 6, 7 and its 8, the totals come once and after every slip line.
+    QTest::newRow("master out of order") << "0213455678 9"
+                                         << "E" << false;
+    QTest::newRow("lives before the master") << "5012355678 9"
+                                             << "E" << false;
+    QTest::newRow("master twice") << "0123455678 9012"
+                                  << "E" << false;
+    QTest::newRow("short, layout 4 before 3") << "0124355678 9"
+                                              << "E" << false;
+    QTest::newRow("short, layout lines apart") << "0123545678 9"
+                                               << "E" << false;
+    QTest::newRow("short, two layouts") << "012343455678 9"
+                                        << "E" << false;
+    QTest::newRow("short, two whole slips") << "0123455678678 9"
+                                            << "E" << true;
+    QTest::newRow("short, a slip without its 8") << "0123455676789"
+                                                 << "E" << false;
+    QTest::newRow("long, a slip without its 8") << "0123556767889"
+                                                << "S" << true;
+    QTest::newRow("short, 8 before 7") << "0123455687 9"
+                                       << "E" << false;
+    QTest::newRow("short, slip apart") << "0123456578 9"
+                                       << "E" << false;
+    QTest::newRow("slip after the totals") << "01234559678"
+                                           << "E" << false;
+    QTest::newRow("totals twice") << "0123455678 99"
+                                  << "E" << false;
 }
 
 void TestReceptionCheck::verdict() {

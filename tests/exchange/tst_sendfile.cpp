@@ -23,6 +23,8 @@ private slots:
     void refusedFieldLeavesNoFile();
     void noRowsGivesTheErrorAndNoFile();
     void twoInclusionsWithTheSameCpfAreBothSent();
+    void longCertificateJudgedByItsNumber_data();
+    void longCertificateJudgedByItsNumber();
 };
 
 namespace {
@@ -408,6 +410,32 @@ void TestSendFile::twoInclusionsWithTheSameCpfAreBothSent() {
     QCOMPARE(lines.at(2).mid(16, 30), pad("DOIS", 30));
     QCOMPARE(lines.at(1).mid(56, 12), lines.at(2).mid(56, 12));
     QCOMPARE(lines.at(3).left(25), QByteArray("9000002000000000000000002"));
+}
+
+// A certificate comes back from the insurer zero-padded to its 9 columns:
+// what counts is the number, not how many characters hold it.
+void TestSendFile::longCertificateJudgedByItsNumber_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("written");  // empty: refused
+    QTest::newRow("as received") << "000123454" << QByteArray("0123454");
+    QTest::newRow("seven digits") << "1234567" << QByteArray("1234567");
+    QTest::newRow("all zeros") << "000000000" << QByteArray("0000000");
+    QTest::newRow("eight significant digits") << "012345678" << QByteArray();
+}
+
+void TestSendFile::longCertificateJudgedByItsNumber() {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, written);
+    test::Installation inst;
+    subgroup(inst, QStringLiteral("S"));
+    insert(inst, life(12345678909, 2), {{QStringLiteral("MOV_CERTIFIC"), stored}});
+    if (written.isEmpty()) {
+        ENVIO envio(inst.session);
+        QVERIFY_THROWS_EXCEPTION(Error, envio.GerarTxt());
+        QCOMPARE(envFiles(inst), QStringList());
+        return;
+    }
+    QCOMPARE(only(inst, 1).mid(1, 7), written);
 }
 
 QTEST_GUILESS_MAIN(TestSendFile)

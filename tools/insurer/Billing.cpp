@@ -66,6 +66,12 @@ std::vector<SentLine> readSendFile(const QByteArray& bytes) {
         s.pis = QString::number(number(line, d::PIS_TXT));
         s.valueCents = number(line, d::VALOR_TXT);
         s.titularIdent = number(line, d::ID_TIT_CONJ_TXT);
+        // Sent as characters 1-12, a space, the check character.
+        const QString doc = field(line, d::NUMDOC_TXT);
+        s.docNumber = (doc.left(12) + doc.mid(13, 1)).trimmed();
+        s.docIssuer = field(line, d::ORGAO_TXT).trimmed();
+        s.docState = field(line, d::UF_TXT).trimmed();
+        s.docIssued = dates::fromFile(field(line, d::EMISS_TXT));
         out.push_back(s);
     }
     return out;
@@ -80,6 +86,8 @@ void applyMovement(std::vector<SimLife>& lives, const std::vector<SentLine>& sen
             return l.cpf.toLongLong() == ident && l.spouse == spouse;
         });
     };
+    for (SimLife& l : lives)
+        l.tpmov = 0;
     for (const SentLine& s : sent) {
         // A spouse line carries its titular's identification; the spouse's
         // own CPF tells it apart.
@@ -87,10 +95,15 @@ void applyMovement(std::vector<SimLife>& lives, const std::vector<SentLine>& sen
         auto it = find(ident, s.spouse);
         if (s.tipmov == 7) {
             if (it != lives.end())
-                lives.erase(it);
+                it->tpmov = 7;
             continue;
         }
         SimLife l = it != lives.end() ? *it : SimLife{};
+        l.tpmov = it == lives.end() ? 1 : (it->tpmov == 1 ? 1 : 2);
+        l.docNumber = s.docNumber;
+        l.docIssuer = s.docIssuer;
+        l.docState = s.docState;
+        l.docIssued = s.docIssued;
         l.spouse = s.spouse;
         l.name = s.name;
         l.birth = s.birth;
@@ -101,7 +114,7 @@ void applyMovement(std::vector<SimLife>& lives, const std::vector<SentLine>& sen
         l.matricula = s.matricula;
         l.capital = s.valueCents / 100;
         if (s.spouse)
-            l.titularCpf = digitsOf(s.ident, 11);
+            l.titularCpf = digitsOf(s.titularIdent ? s.titularIdent : s.ident, 11);
         if (it != lives.end()) {
             *it = l;
             continue;
@@ -153,6 +166,12 @@ std::vector<SimLife> Books::lives(const QString& code) const {
         l.matricula = v[8];
         l.titularCpf = v[9];
         l.capital = v[10].toLongLong();
+        if (v.size() >= 15) {
+            l.docNumber = v[11];
+            l.docIssuer = v[12];
+            l.docState = v[13];
+            l.docIssued = dates::fromIso(v[14]);
+        }
         out.push_back(l);
     }
     return out;
@@ -171,7 +190,11 @@ void Books::save(const QString& code, const std::vector<SimLife>& lives) const {
                             l.pis,
                             l.matricula,
                             l.titularCpf,
-                            QString::number(l.capital)}
+                            QString::number(l.capital),
+                            l.docNumber,
+                            l.docIssuer,
+                            l.docState,
+                            l.docIssued.isValid() ? dates::toIso(l.docIssued) : QString()}
                     .join(QLatin1Char('\t'))
                     .toUtf8() +
                 '\n';
@@ -219,6 +242,12 @@ int Books::billUploads(const QString& code, const QDate& today) {
             throw Error::user(kSource, QStringLiteral("Movimento ilegível: ") + archive);
         std::vector<SimLife> current = lives(code);
         applyMovement(current, readSendFile(sent.readAll()));
+        // The excluded lives are billed this once, then leave the books.
+        std::vector<SimLife> kept;
+        for (const SimLife& l : current) {
+            if (l.tpmov != 7)
+                kept.push_back(l);
+        }
 
         FileRequest req;
         req.kind = QLatin1Char('M');
@@ -231,7 +260,7 @@ int Books::billUploads(const QString& code, const QDate& today) {
         const QString text = tmp.filePath(QStringLiteral("M") + code + QStringLiteral(".txt"));
         writeAll(text, encodeFile(layOut(buildRecords(req), req.variant)));
         publish::publishArchive(m_root, text);
-        save(code, current);
+        save(code, kept);
         QFile::rename(env.filePath(archive), m_root + QStringLiteral("/SIM/done/") + archive);
         ++billed;
     }

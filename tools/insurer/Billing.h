@@ -27,6 +27,10 @@ struct SentLine {
     QString pis;
     qint64 valueCents = 0;
     qint64 titularIdent = 0;
+    QString docNumber;  // the number with its check character
+    QString docIssuer;
+    QString docState;
+    QDate docIssued;
 };
 
 // The detail lines of a send file (scrambled, CR LF, Windows-1252).
@@ -34,7 +38,10 @@ std::vector<SentLine> readSendFile(const QByteArray& bytes);
 
 // Applies a movement to the lives: inclusions get new certificates (a
 // spouse the one after its titular's), alterations change the life with the
-// same identification, exclusions remove it. Lives are identified by CPF.
+// same identification, exclusions mark it (it is billed once more with its
+// exclusion code, then dropped from the books). Each life's tpmov tells its
+// movement of the month. A titular is identified by its identification, a
+// spouse (which carries its titular's identification) by its own CPF.
 void applyMovement(std::vector<SimLife>& lives, const std::vector<SentLine>& sent);
 
 // The insurer's books, kept under ROOT/SIM of the served folder.

@@ -192,12 +192,16 @@ private:
         }
         put(r2, QStringLiteral("TP_CONJUGE"), QStringLiteral("3"));
         put(r2, QStringLiteral("PERC_COB_CONJ"), QStringLiteral("0"));
+        const QStringList spouseCover = {QStringLiteral("MNC"), QStringLiteral("IPAC"),
+                                         QStringLiteral("IEAC"), QString()};
         for (int i = 1; i <= 4; ++i)
-            put(r2, QStringLiteral("COB_CONJUGE_%1").arg(i), QString());
+            put(r2, QStringLiteral("COB_CONJUGE_%1").arg(i), spouseCover.at(i - 1));
         put(r2, QStringLiteral("ASSISTENCIA"), QStringLiteral("N"));
         put(r2, QStringLiteral("VALOR_ASSIS"), QStringLiteral("0"));
+        const QStringList assistance = {QStringLiteral("FUNE"), QStringLiteral("CEST"),
+                                        QStringLiteral("RESI"), QString(), QString()};
         for (int i = 1; i <= 5; ++i)
-            put(r2, QStringLiteral("MNEUMO_ASSIS_%1").arg(i), QString());
+            put(r2, QStringLiteral("MNEUMO_ASSIS_%1").arg(i), assistance.at(i - 1));
         put(r2, QStringLiteral("PERC_COB_FIL"), QStringLiteral("0"));
         put(r2, QStringLiteral("COBERT_FILHOS"), QString());
         if (isLong) {
@@ -278,9 +282,24 @@ private:
             req.today.addYears(-20 - int(gen.bounded(40))).addDays(-int(gen.bounded(365)));
         if (given)
             birth = given->birth;
-        const qint64 ap = 500 + gen.bounded(2000);
-        const qint64 vg = 1000 + gen.bounded(5000);
-        put(r, QStringLiteral("TPMOV"), QStringLiteral("1"));
+        qint64 ap = 500 + gen.bounded(2000);
+        qint64 vg = 1000 + gen.bounded(5000);
+        if (given && given->tpmov == 7)
+            ap = vg = 0;  // an exclusion is billed, but nothing is charged for it
+        // A life billed from the books carries its movement of the month; a
+        // seeded file is all inclusions.
+        put(r, QStringLiteral("TPMOV"), QString::number(given ? given->tpmov : 1));
+        if (given) {
+            ++moves[given->tpmov == 7 ? 2 : given->tpmov == 2 ? 1 : given->tpmov == 1 ? 0 : 3];
+            if (given->tpmov != 7) {
+                ++inForce;
+                capitals += given->capital;
+            }
+        } else {
+            ++moves[0];
+            ++inForce;
+            capitals += 50000;
+        }
         put(r, QStringLiteral("CODSEG"), QString::number(cert));
         put(r, QStringLiteral("DIGSEG"),
             isLong ? (spouse ? QStringLiteral("2") : QStringLiteral("1"))
@@ -295,10 +314,21 @@ private:
         put(r, QStringLiteral("CPF"), QStringLiteral("0000") + personCpf);
         put(r, QStringLiteral("PIS"), given ? given->pis : pis);
         put(r, QStringLiteral("MATRICULA"), given ? given->matricula : QString::number(1000 + i));
-        put(r, QStringLiteral("NUM_DOC"), digits(gen, 9));
-        put(r, QStringLiteral("ORGAO_DOC"), QStringLiteral("SSP"));
-        put(r, QStringLiteral("UF_DOC"), QStringLiteral("SP"));
-        put(r, QStringLiteral("EMISS_DOC"), screen(birth.addYears(18)));
+        const QString docNumber = digits(gen, 9);
+        if (given && !given->docNumber.isEmpty()) {
+            // The document comes back as the client sent it.
+            put(r, QStringLiteral("NUM_DOC"), given->docNumber);
+            put(r, QStringLiteral("ORGAO_DOC"), given->docIssuer);
+            put(r, QStringLiteral("UF_DOC"), given->docState);
+            put(r, QStringLiteral("EMISS_DOC"),
+                given->docIssued.isValid() ? screen(given->docIssued)
+                                           : QStringLiteral("00/00/0000"));
+        } else {
+            put(r, QStringLiteral("NUM_DOC"), docNumber);
+            put(r, QStringLiteral("ORGAO_DOC"), QStringLiteral("SSP"));
+            put(r, QStringLiteral("UF_DOC"), QStringLiteral("SP"));
+            put(r, QStringLiteral("EMISS_DOC"), screen(birth.addYears(18)));
+        }
         put(r, QStringLiteral("MAINC"), start.toString(QStringLiteral("MM/yyyy")));
         put(r, QStringLiteral("MAALT"), QStringLiteral("00/0000"));
         const QString capital = given ? QString::number(given->capital) : QStringLiteral("50000");
@@ -410,10 +440,12 @@ private:
 
     void totals() {
         SimRecord& r = add(QLatin1Char('9'));
-        put(r, QStringLiteral("QTD_VIDAS"), QString::number(req.lives));
-        put(r, QStringLiteral("QTD_INC"), QString::number(req.lives));
-        put(r, QStringLiteral("QTD_ALT"), QStringLiteral("0"));
-        put(r, QStringLiteral("QTD_EXC"), QStringLiteral("0"));
+        // The lives in force, and the month's inclusions, alterations and
+        // exclusions, as the life lines carry them.
+        put(r, QStringLiteral("QTD_VIDAS"), QString::number(inForce));
+        put(r, QStringLiteral("QTD_INC"), QString::number(moves[0]));
+        put(r, QStringLiteral("QTD_ALT"), QString::number(moves[1]));
+        put(r, QStringLiteral("QTD_EXC"), QString::number(moves[2]));
         put(r, QStringLiteral("DT_INICVIG"), screen(start));
         put(r, QStringLiteral("DT_TERMVIG"), screen(end));
         put(r, QStringLiteral("TOT_PR_AP"), QString::number(totalAp));
@@ -421,7 +453,7 @@ private:
         put(r, QStringLiteral("TOT_PR_TOTAL"), QString::number(totalAp + totalVg));
         for (int i = 1; i <= 9; ++i) {
             put(r, QStringLiteral("TOT_CAP_COBERT_%1").arg(i),
-                i <= 2 ? QString::number(50000LL * req.lives) : QStringLiteral("0"));
+                i <= 2 ? QString::number(capitals) : QStringLiteral("0"));
         }
         put(r, QStringLiteral("TOT_IOF"), QStringLiteral("0"));
         put(r, QStringLiteral("PAGTO_ANTEC"), QStringLiteral("0"));
@@ -458,6 +490,9 @@ private:
     int counters[10] = {};
     qint64 totalAp = 0;
     qint64 totalVg = 0;
+    int moves[4] = {};  // inclusions, alterations, exclusions, unchanged
+    int inForce = 0;
+    qint64 capitals = 0;
     QString lastTitularCpf;
     std::vector<SimRecord> out;
 };

@@ -30,6 +30,15 @@ struct SimLife {
     QString matricula;   // digits
     QString titularCpf;  // a spouse's titular
     qint64 capital = 0;  // whole units
+    // The identity document as the client sent it (number with its check
+    // character, issuing body, state, issue date).
+    QString docNumber;
+    QString docIssuer;
+    QString docState;
+    QDate docIssued;
+    // The life's movement in the month billed: 0 none, 1 inclusion,
+    // 2 alteration, 7 exclusion (billed once more, then gone).
+    int tpmov = 0;
 };
 
 struct FileRequest {
@@ -42,7 +51,8 @@ struct FileRequest {
     int reinvoice = 0;
     QString newCode;  // transfer: the subgroup's code in the new policy
     QDate today;      // dates of the file are built around it
-    // When not empty, the lives of the file (the seed still makes the rest).
+    // When not empty, the lives of the file (the seed still makes the rest),
+    // each with its movement of the month.
     std::vector<SimLife> billed;
 };
 
