@@ -127,7 +127,8 @@ void TestCliRoads::wholeCycleLeavesOnlyPrivateFiles() {
     QCOMPARE(count(home, QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 6);
     QVERIFY(!QFile::exists(home + QStringLiteral("/LIBERADO.TXT")));
 
-    // A send file of its own, private.
+    // A month's movement, and a send file of its own, private.
+    excludeOne(home);
     Run r = cli(home, {QStringLiteral("send-file"), kCode});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QString sendFile = r.out.trimmed();
@@ -145,7 +146,6 @@ void TestCliRoads::wholeCycleLeavesOnlyPrivateFiles() {
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
-    excludeOne(home);
     r = cli(home, {QStringLiteral("send"), kCode});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(QDir(m_server->folder(QStringLiteral("ENV"))).entryList(QDir::Files).size(), 1);

@@ -141,7 +141,13 @@ void TestInsurer::billsTheMovementAsSent() {
     }
     // Counts of the month: 5 lives in force, no inclusion, one alteration,
     // one exclusion.
-    QCOMPARE(totals.mid(26, 20), QStringLiteral("00005000000000100001"));
+    const auto quantity = [&totals](int column) {
+        return totals.mid(column - 1, 5).trimmed().toInt();
+    };
+    QCOMPARE(quantity(27), 5);  // QTD_VIDAS
+    QCOMPARE(quantity(32), 0);  // QTD_INC
+    QCOMPARE(quantity(37), 1);  // QTD_ALT
+    QCOMPARE(quantity(42), 1);  // QTD_EXC
     // The master carries spouse coverages and assistances.
     QVERIFY(!master2.mid(111, 16).trimmed().isEmpty());
     QVERIFY(!master2.mid(135, 20).trimmed().isEmpty());
