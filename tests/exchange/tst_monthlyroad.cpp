@@ -152,6 +152,7 @@ private slots:
     void repeatedInvoiceIsRefused();
     void spouseExclusionAndDocumentsComeBack();
     void repeatedInvoiceIsSetAsideAndTheNextGoesThrough();
+    void aNewInvoiceReplacesTheOneWaitingUnderAnotherCase();
 
 private:
     std::unique_ptr<test::FtpServer> m_server;
@@ -441,6 +442,24 @@ void TestMonthlyRoad::repeatedInvoiceIsSetAsideAndTheNextGoesThrough() {
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
     QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 2);
     QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+}
+
+// A file left in REC/ under another letter case ("M<code>.TXT", as the
+// command line leaves it) never waits beside the new download.
+void TestMonthlyRoad::aNewInvoiceReplacesTheOneWaitingUnderAnotherCase() {
+    Road road(*m_server);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    road.ok(Opt::Enviar);
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    QFile stale(road.session.paths.recDir() + QStringLiteral("/M") + kCode +
+                QStringLiteral(".TXT"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("restos de uma recepcao antiga\r\n");
+    stale.close();
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+    QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMonthlyRoad)
