@@ -122,7 +122,12 @@ void ConnectionRoads::receive() {
     // server has nothing new: the server's copy of it is already gone. A
     // new file from the server takes its place.
     const bool waiting = QFile::exists(recFile(QStringLiteral("M")));
-    if (!isTest() && !m_svc.faturaReceber() && !waiting) {
+    const bool received = !isTest() && m_svc.faturaReceber();
+    // "Sim" to the restart question inside the library: the road stops
+    // here, before the updater starts.
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
+    if (!isTest() && !received && !waiting) {
         plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
         m_svc.liberaObjetos();
         if (m_mode == QStringLiteral("E"))
@@ -162,7 +167,10 @@ void ConnectionRoads::send() {
 void ConnectionRoads::sendStep() {
     const QString name = m_svc.gerarTxt();
     m_svc.movimentoSubGrupo(name);
-    if (!m_svc.movimentoEnviar())
+    const bool sent = m_svc.movimentoEnviar();
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
+    if (!sent)
         return;
     setBloq(1);
     m_s.Sequencia.reset();
@@ -172,7 +180,10 @@ void ConnectionRoads::sendStep() {
 void ConnectionRoads::transferCheck() {
     m_mode = QStringLiteral("P");
     m_svc.faturaSubGrupo(QStringLiteral("P") + m_s.CodSubgrupo + QStringLiteral(".txt"));
-    if (!m_svc.faturaReceber()) {
+    const bool found = m_svc.faturaReceber();
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
+    if (!found) {
         m_svc.liberaObjetos();
         m_transferResult = QStringLiteral("N");
         return;
