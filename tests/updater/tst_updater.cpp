@@ -50,8 +50,7 @@ public:
         QVERIFY2(m_ligada == 0, "a display that does not restart its clip");
         QCOMPARE(caption, kCaption);
         m_j.lines << QStringLiteral("%1 %2|%3|%4/%5")
-                         .arg(animar ? QStringLiteral("show") : QStringLiteral("close"), avi,
-                              label)
+                         .arg(animar ? QStringLiteral("show") : QStringLiteral("close"), avi, label)
                          .arg(value)
                          .arg(m_max);
         m_ligada = 1;
@@ -198,8 +197,8 @@ void TestUpdater::stage(const Setup& s, const QString& local, const QString& ser
     QTemporaryDir work;
     const QString copy = work.filePath(QStringLiteral("f"));
     writeFile(copy, content);
-    const QString sig = quorvel::publish::sign(m_secret, copy,
-                                               signedAs.isEmpty() ? serverName : signedAs);
+    const QString sig =
+        quorvel::publish::sign(m_secret, copy, signedAs.isEmpty() ? serverName : signedAs);
     writeFile(s.upd(local + QStringLiteral(".sig")),
               serverName.toUtf8() + '\n' + readAll(sig).trimmed() + '\n');
     writeFile(s.program(QStringLiteral("update.pub")), m_public.toLatin1() + '\n');
@@ -213,8 +212,7 @@ void TestUpdater::expectFailureEnd(const Setup& s, const QString& reportText) {
     QCOMPARE(s.home.ui.shown.front().title, QStringLiteral("TREVALINOS Seguros"));
     QCOMPARE(readAll(s.program(QStringLiteral("quorvel"))), QByteArray("old quorvel"));
     QCOMPARE(readAll(s.program(QStringLiteral("libquorlink.so"))), QByteArray("old library"));
-    QCOMPARE(readAll(s.program(QStringLiteral("help/index.html"))),
-             QByteArray("<html>old</html>"));
+    QCOMPARE(readAll(s.program(QStringLiteral("help/index.html"))), QByteArray("<html>old</html>"));
     for (const QString& dir : {s.home.programs(), s.program(QStringLiteral("help"))}) {
         for (const QString& f : entries(dir))
             QVERIFY2(!f.endsWith(QStringLiteral(".new")), qPrintable(f));
@@ -252,8 +250,8 @@ void TestUpdater::badNames_data() {
     QTest::addColumn<qint64>("number");
     QTest::addColumn<QString>("description");
     QTest::newRow("the unknown-name file") << "_" << quorvel::kUserError << stepSevenText();
-    QTest::newRow("a program of no table") << "nortzip.dll_" << quorvel::kUserError
-                                           << stepSevenText();
+    QTest::newRow("a program of no table")
+        << "nortzip.dll_" << quorvel::kUserError << stepSevenText();
     QTest::newRow("a name without _")
         << "quorvel" << qint64(5)
         << QStringLiteral("Chamada de procedimento ou argumento inválido");
@@ -332,8 +330,7 @@ void TestUpdater::refusedFiles() {
 
 void TestUpdater::displaysAndWaitsInOrder() {
     Setup s;
-    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"),
-          "new quorvel");
+    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"), "new quorvel");
     stage(s, QStringLiteral("quorvelhlp.html_"), QStringLiteral("QuorvelHlp_202602011001.upd"),
           "<html>new</html>");
     QVERIFY(clsAtualizacao(s.bar, s.clock).Quorvel());
@@ -347,17 +344,18 @@ void TestUpdater::displaysAndWaitsInOrder() {
     show(QStringLiteral("FindComp.avi"),
          QStringLiteral("Procurando Atualizações disponíveis em seu computador..."), 1, 100, 100);
     expected << wait;
-    show(QStringLiteral("FindFile.avi"), QStringLiteral("Procurando arquivos de atualização..."),
-         1, 100, 100);
+    show(QStringLiteral("FindFile.avi"), QStringLiteral("Procurando arquivos de atualização..."), 1,
+         100, 100);
     expected << wait << wait;
     for (int k = 1; k <= 2; ++k) {
         show(QStringLiteral("FileMove.avi"),
              QStringLiteral("Atualizando o Sistema com os arquivos encontrados..."), k, k, 2);
         expected << wait << wait;
     }
-    show(QStringLiteral("FileDelPermanente.avi"), QStringLiteral("Excluindo arquivos temporários..."),
-         1, 100, 100);
-    expected << wait << QStringLiteral("message TREVALINOS Seguros - Atualização do Sistema Quorvel")
+    show(QStringLiteral("FileDelPermanente.avi"),
+         QStringLiteral("Excluindo arquivos temporários..."), 1, 100, 100);
+    expected << wait
+             << QStringLiteral("message TREVALINOS Seguros - Atualização do Sistema Quorvel")
              << QStringLiteral(
                     "close FileDelPermanente.avi|Excluindo arquivos temporários...|0/100");
     QCOMPARE(s.journal.lines, expected);
@@ -365,8 +363,7 @@ void TestUpdater::displaysAndWaitsInOrder() {
     QCOMPARE(s.home.ui.texts(), QStringList{kSuccess});
     QCOMPARE(readAll(s.program(QStringLiteral("quorvel"))), QByteArray("new quorvel"));
     QCOMPARE(readAll(s.program(QStringLiteral("quorvel.bak"))), QByteArray("old quorvel"));
-    QCOMPARE(readAll(s.program(QStringLiteral("help/index.html"))),
-             QByteArray("<html>new</html>"));
+    QCOMPARE(readAll(s.program(QStringLiteral("help/index.html"))), QByteArray("<html>new</html>"));
     QCOMPARE(readAll(s.program(QStringLiteral("help/index.html.bak"))),
              QByteArray("<html>old</html>"));
     QCOMPARE(QFileInfo(s.program(QStringLiteral("quorvel"))).permissions() & 0x7777,
@@ -386,8 +383,7 @@ void TestUpdater::displaysAndWaitsInOrder() {
 
 void TestUpdater::secondRenameFailsFirstIsRestored() {
     Setup s;
-    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"),
-          "new quorvel");
+    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"), "new quorvel");
     stage(s, QStringLiteral("quorvelhlp.html_"), QStringLiteral("QuorvelHlp_202601011001.upd"),
           "<html>new</html>");
     const QString help = s.program(QStringLiteral("help/index.html"));
@@ -422,8 +418,7 @@ void TestUpdater::waitLetsEventsRun() {
 // The real shared window, looked at while the updater waits.
 void TestUpdater::progressWindow() {
     Setup s;
-    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"),
-          "new quorvel");
+    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"), "new quorvel");
     clsBarraDeProgresso bar;
     QStringList seen;
     s.clock.onWait = [&] {
@@ -439,9 +434,10 @@ void TestUpdater::progressWindow() {
     QCOMPARE(seen.first(), QStringLiteral(" Quorvel - Atualização do Sistema...|findcomp.avi|"
                                           "Procurando Atualizações disponíveis em seu "
                                           "computador...|100/100"));
-    QVERIFY(seen.contains(QStringLiteral(" Quorvel - Atualização do Sistema...|filemove.avi|"
-                                         "Atualizando o Sistema com os arquivos "
-                                         "encontrados...|1/1")));
+    QVERIFY(
+        seen.contains(QStringLiteral(" Quorvel - Atualização do Sistema...|filemove.avi|"
+                                     "Atualizando o Sistema com os arquivos "
+                                     "encontrados...|1/1")));
     QVERIFY(!quorlink::BarraDeProgresso::janela());
 }
 

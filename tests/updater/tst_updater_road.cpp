@@ -86,9 +86,9 @@ void TestUpdaterRoad::downloadAndLock(LibraryHome& home, const QString& version)
     const QString built = qEnvironmentVariable("QUORVEL_BIN") + QStringLiteral("/quorrenew");
     QVERIFY2(QFile::copy(built, p + QStringLiteral("/quorrenew")), qPrintable(built));
     writeFile(p + QStringLiteral("/quorvel"), kOld);
-    QVERIFY(QFile::setPermissions(p + QStringLiteral("/quorvel"),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(p + QStringLiteral("/quorvel"), QFileDevice::ReadOwner |
+                                                                      QFileDevice::WriteOwner |
+                                                                      QFileDevice::ExeOwner));
     writeFile(p + QStringLiteral("/libquorlink.so"), "old library");
     writeFile(p + QStringLiteral("/help/index.html"), "<html>old</html>");
     for (const char* f : {"quorvel", "libquorlink.so", "help/index.html", "quorrenew"}) {
