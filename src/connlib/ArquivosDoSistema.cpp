@@ -1,6 +1,16 @@
 #include "connlib/ArquivosDoSistema.h"
 
+#include <QRegularExpression>
+
+#include "connlib/Configuracao.h"
+
 namespace quorlink {
+
+namespace {
+QString chaveDaVersao(const ArquivoDoSistema& a) {
+    return QStringLiteral("applied/") + a.nome;
+}
+}  // namespace
 
 const std::vector<ArquivoDoSistema>& ArquivosDoSistema() {
     // The two compression components of the Windows system have no
@@ -11,7 +21,7 @@ const std::vector<ArquivoDoSistema>& ArquivosDoSistema() {
         {QStringLiteral("Quorrenew"), QStringLiteral("quorrenew"), QStringLiteral("quorrenew_"),
          true, true},
         {QStringLiteral("Quorlink"), QStringLiteral("libquorlink.so"),
-         QStringLiteral("libquorlink.so_"), false, false},
+         QStringLiteral("libquorlink.so_"), true, false},
         {QStringLiteral("QuorvelHlp"), QStringLiteral("help/index.html"),
          QStringLiteral("quorvelhlp.html_"), false, false},
     };
@@ -32,6 +42,27 @@ const ArquivoDoSistema* ArquivoPorNomeLocal(const QString& local) {
             return &a;
     }
     return nullptr;
+}
+
+bool LerNomeDeAtualizacao(const QString& nomeNoServidor, QString* nome, QString* versao) {
+    static const QRegularExpression formato(QStringLiteral("^([^_]+)_([0-9]{12})\\.upd$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = formato.match(nomeNoServidor);
+    if (!m.hasMatch())
+        return false;
+    if (nome)
+        *nome = m.captured(1);
+    if (versao)
+        *versao = m.captured(2);
+    return true;
+}
+
+QString VersaoAplicada(const ArquivoDoSistema& a) {
+    return LerConfiguracao(chaveDaVersao(a)).trimmed();
+}
+
+void GravarVersaoAplicada(const ArquivoDoSistema& a, const QString& versao) {
+    GravarConfiguracao(chaveDaVersao(a), versao);
 }
 
 }  // namespace quorlink

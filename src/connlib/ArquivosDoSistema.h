@@ -13,6 +13,7 @@ struct ArquivoDoSistema {
     QString nome;
     QString instalado;
     QString local;
+    // Installed with mode 0755 (programs, the library) or 0644 (the help).
     bool executavel;
     bool atualizador;
 };
@@ -23,5 +24,15 @@ const std::vector<ArquivoDoSistema>& ArquivosDoSistema();
 // the system has no such program file.
 const ArquivoDoSistema* ArquivoPorNome(const QString& nome);
 const ArquivoDoSistema* ArquivoPorNomeLocal(const QString& local);
+
+// Splits an update file's name on the server, "<Nome>_<yyyymmddhhmm>.upd"
+// (any letter case), into the program's name and the version. False for
+// any other name.
+bool LerNomeDeAtualizacao(const QString& nomeNoServidor, QString* nome, QString* versao);
+
+// The version the updater last applied for A (yyyymmddhhmm), kept in the
+// data root; empty when none was.
+QString VersaoAplicada(const ArquivoDoSistema& a);
+void GravarVersaoAplicada(const ArquivoDoSistema& a, const QString& versao);
 
 }  // namespace quorlink

@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <QFile>
+#include <QSaveFile>
 
 #include "common/Error.h"
+#include "connlib/Biblioteca.h"
 
 namespace quorlink {
 
@@ -93,6 +95,34 @@ bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
         return false;
     return crypto_sign_final_verify(&estado, reinterpret_cast<unsigned char*>(sig.data()),
                                     reinterpret_cast<const unsigned char*>(pk.constData())) == 0;
+}
+
+QByteArray LerChavePublica() {
+    QFile f(PastaDeProgramas() + QStringLiteral("/update.pub"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(4096).trimmed();
+}
+
+bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao* a) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 4096)
+        return false;
+    const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+    if (linhas.size() != 2)
+        return false;
+    a->nomeNoServidor = QString::fromUtf8(linhas.at(0).trimmed());
+    a->assinatura = linhas.at(1).trimmed();
+    return !a->nomeNoServidor.isEmpty() && !a->assinatura.isEmpty();
+}
+
+void GravarAssinaturaDeAtualizacao(const QString& caminho, const AssinaturaDeAtualizacao& a) {
+    QSaveFile f(caminho);
+    const QByteArray texto = a.nomeNoServidor.toUtf8() + '\n' + a.assinatura.trimmed() + '\n';
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+        throw quorvel::Error::user(
+            QStringLiteral("Assinatura"),
+            QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
 }
 
 }  // namespace quorlink

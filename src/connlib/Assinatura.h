@@ -9,8 +9,10 @@ namespace quorlink {
 // Ed25519ph). What is signed is the fixed prefix, the file's name on the
 // server, a line feed and the file's bytes, so that a signed file cannot be
 // published again under another program's name or a newer version.
-// Keys and signatures travel as base64 text: the public key in the
-// settings, the signature in a ".sig" file beside the update file.
+// Keys and signatures travel as base64 text: the public key in update.pub
+// in the program folder, the signature in a ".sig" file beside the update
+// file. Not in the settings: they sit in the data root beside UPD/, and
+// whoever can write one can usually write the other.
 
 struct ParDeChaves {
     QByteArray publica;  // base64 of 32 bytes
@@ -29,5 +31,20 @@ QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
 // malformed key or signature, or an unreadable file, is false.
 bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
                       const QByteArray& assinatura, const QByteArray& chavePublica);
+
+// The public key of update.pub in the program folder; empty when the file
+// is missing or unreadable.
+QByteArray LerChavePublica();
+
+// The companion UPD/<name>.sig of a downloaded update: line 1 the update's
+// name on the server, line 2 its base64 signature.
+struct AssinaturaDeAtualizacao {
+    QString nomeNoServidor;
+    QByteArray assinatura;
+};
+// False when the file is missing, too long or not two lines.
+bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao* a);
+// Raises an Error when the file cannot be written.
+void GravarAssinaturaDeAtualizacao(const QString& caminho, const AssinaturaDeAtualizacao& a);
 
 }  // namespace quorlink

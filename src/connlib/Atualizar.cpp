@@ -1,13 +1,16 @@
 #include "connlib/Atualizar.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <utility>
 
 #include "common/UserInteraction.h"
 #include "connlib/ArquivosDoSistema.h"
@@ -82,17 +85,16 @@ struct Escolhida {
 // The highest version of each known program file, in listing order.
 // Anything else is skipped and logged.
 std::vector<Escolhida> escolher(const QStringList& lista) {
-    static const QRegularExpression formato(QStringLiteral("^([^_]+)_([0-9]{12})\\.upd$"),
-                                            QRegularExpression::CaseInsensitiveOption);
     const QString onde = kModulo + QStringLiteral("Listar Atualizações");
     std::vector<Escolhida> escolhidas;
     for (const QString& u : lista) {
-        const QRegularExpressionMatch m = formato.match(u);
-        if (!m.hasMatch()) {
+        QString nome;
+        QString versao;
+        if (!LerNomeDeAtualizacao(u, &nome, &versao)) {
             registrar(onde, QStringLiteral("Nome de atualização desconhecido: ") + u);
             continue;
         }
-        const ArquivoDoSistema* a = ArquivoPorNome(m.captured(1));
+        const ArquivoDoSistema* a = ArquivoPorNome(nome);
         if (!a) {
             registrar(onde, QStringLiteral("Programa desconhecido, atualização ignorada: ") + u);
             continue;
@@ -100,9 +102,9 @@ std::vector<Escolhida> escolher(const QStringList& lista) {
         auto igual = std::find_if(escolhidas.begin(), escolhidas.end(),
                                   [a](const Escolhida& e) { return e.sistema == a; });
         if (igual == escolhidas.end())
-            escolhidas.push_back({u, m.captured(2), a});
-        else if (m.captured(2) > igual->versao)
-            *igual = {u, m.captured(2), a};
+            escolhidas.push_back({u, versao, a});
+        else if (versao > igual->versao)
+            *igual = {u, versao, a};
     }
     return escolhidas;
 }
@@ -115,11 +117,16 @@ QStringList listarAtualizacoes() {
     });
 }
 
-// True when the installed file is older than VERSAO, or missing.
+// True when the installed file is older than the version, or missing, and
+// the updater has not applied this version already (a version dated ahead
+// of the local clock stays newer than the file it became).
 bool necessaria(const Escolhida& e) {
     return Rotulado(kModulo + QStringLiteral("Montar Lista de Arquivos Antigos"), [&] {
         registrar(kModulo + QStringLiteral("Montar Lista De Arquivos Antigos"),
                   QStringLiteral("Capturando arquivo ") + e.sistema->instalado);
+        const QString aplicada = VersaoAplicada(*e.sistema);
+        if (!aplicada.isEmpty() && aplicada >= e.versao)
+            return false;
         const QFileInfo instalado(caminhoInstalado(*e.sistema));
         if (!instalado.isFile())
             return true;
@@ -149,18 +156,18 @@ bool substituir(const QString& origem, const QString& destino, bool executavel) 
     return para.setPermissions(p) && para.commit();
 }
 
-// Downloads E with its signature; keeps it in UPD/ only when the signature
-// holds. False (logged) for a refused file.
+// Downloads E with its signature; keeps both in UPD/ only when the
+// signature holds. False (logged) for a refused file or a failed download:
+// one bad update never stops the road that ran the check.
 bool baixar(const Escolhida& e) {
     const QString onde = kModulo + QStringLiteral("Download de Atualização do Sistema");
     return Rotulado(onde, [&] {
         MostrarProgresso(QStringLiteral("DownNet.avi"), QStringLiteral("Downloading Update..."),
                          QStringLiteral("Downloading arquivos atualizados..."), ProximoValor());
-        const QByteArray chave = LerConfiguracao(chave::kChavePublica).toLatin1();
-        if (chave.trimmed().isEmpty()) {
-            registrar(onde, QStringLiteral("Atualização recusada, nenhuma chave pública "
-                                           "configurada: ") +
-                                e.arquivo);
+        const QByteArray chave = LerChavePublica();
+        if (chave.isEmpty()) {
+            registrar(onde, QStringLiteral("Atualização recusada, nenhuma chave pública em ") +
+                                PastaDeProgramas() + QStringLiteral("/update.pub: ") + e.arquivo);
             return false;
         }
         // Beside UPD/, not in it: a half-done download must not lock.
@@ -176,21 +183,71 @@ bool baixar(const Escolhida& e) {
         }
         QFile arquivoSig(sig);
         const QByteArray assinatura =
-            arquivoSig.open(QIODevice::ReadOnly) ? arquivoSig.read(4096) : QByteArray();
+            arquivoSig.open(QIODevice::ReadOnly) ? arquivoSig.read(4096).trimmed() : QByteArray();
         const QString baixado = temporaria.filePath(QStringLiteral("upd"));
-        DownloadArquivoFTP(e.arquivo, QStringLiteral("ATIVA"), baixado);
+        try {
+            DownloadArquivoFTP(e.arquivo, QStringLiteral("ATIVA"), baixado);
+        } catch (const quorvel::Error& erro) {
+            registrar(onde, QStringLiteral("Atualização não baixada: ") + e.arquivo +
+                                QStringLiteral(" - ") + erro.description());
+            return false;
+        }
         if (!AssinaturaValida(baixado, e.arquivo, assinatura, chave)) {
             registrar(onde,
                       QStringLiteral("Atualização recusada, assinatura inválida: ") + e.arquivo);
             return false;
         }
         CriarPasta(QStringLiteral("UPD"));
+        // The updater checks the file again against this companion.
         const QString destino = pastaUpd() + QLatin1Char('/') + e.sistema->local;
+        GravarAssinaturaDeAtualizacao(destino + QStringLiteral(".sig"), {e.arquivo, assinatura});
         QFile::remove(destino);
-        if (!QFile::rename(baixado, destino))
+        if (!QFile::rename(baixado, destino)) {
+            QFile::remove(destino + QStringLiteral(".sig"));
             Falhar(9);
+        }
         return true;
     });
+}
+
+// The updater replaces files in the program folder: when this user cannot
+// write there, a download would only lock the system for good.
+bool pastaDeProgramasGravavel() {
+    const QString pasta = PastaDeProgramas();
+    QTemporaryFile teste(pasta + QStringLiteral("/.quorvel-XXXXXX"));
+    if (teste.open())
+        return true;
+    static QSet<QString> avisadas;
+    if (!avisadas.contains(pasta)) {
+        avisadas.insert(pasta);
+        registrar(kModulo + QStringLiteral("Existe Update do Sistema"),
+                  QStringLiteral("Atualizações não baixadas: sem permissão de gravação na pasta "
+                                 "de programas ") +
+                      pasta);
+    }
+    return false;
+}
+
+// The updater started once the program has ended ("Sim" to the restart).
+struct AtualizadorAgendado {
+    QString programa;
+    QStringList argumentos;
+    QString pasta;
+};
+AtualizadorAgendado& agendado() {
+    static AtualizadorAgendado a;
+    return a;
+}
+
+void iniciarAoSair() {
+    IniciarAtualizadorAgendado();
+}
+
+QStringList argumentosDoAtualizador() {
+    QString raiz = estado().appPath;
+    while (raiz.size() > 1 && raiz.endsWith(QLatin1Char('/')))
+        raiz.chop(1);
+    return {QStringLiteral("--home"), raiz};
 }
 
 }  // namespace
@@ -228,6 +285,8 @@ bool Atualizar::ExisteUpdateDoSistema() {
                              ProximoValor());
             if (!necessaria(u))
                 continue;
+            if (!pastaDeProgramasGravavel())
+                break;
             if (!QFileInfo(caminhoAtualizador()).isFile()) {
                 if (pastaVazia(pastaUpd()))
                     QDir().rmdir(pastaUpd());
@@ -261,7 +320,7 @@ bool Atualizar::ExisteUpdateDoSistema() {
 void Atualizar::TravarSistema() {
     EstadoBiblioteca& e = estado();
     GravarConfiguracao(chave::kTrava, QStringLiteral("TRAV"));
-    GravarInicioAutomatico(caminhoAtualizador());
+    GravarInicioAutomatico(caminhoAtualizador(), argumentosDoAtualizador());
     const QString texto =
         linhas({QStringLiteral("Cliente: ") + e.nomeCliente,
                 QStringLiteral("Sistema: ") + e.descricaoSistema, QString(),
@@ -287,12 +346,26 @@ void Atualizar::TravarSistema() {
                            "operações\r\nnecessárias para seu perfeito funcionamento até que "
                            "você\r\nreinicie o computador"));
     }
-    // No restart of the computer: the program ends cleanly and the updater
-    // runs now. Its autostart entry stays in case it cannot finish.
-    if (!QProcess::startDetached(caminhoAtualizador(), {}, PastaDeProgramas()))
-        registrar(kModulo + QStringLiteral("Travar Sistema"),
-                  QStringLiteral("Não foi possível iniciar o atualizador ") + caminhoAtualizador());
+    // No restart of the computer: the program ends cleanly, and the updater
+    // starts once it has. Its autostart entry stays in case it cannot finish.
+    agendado() = {caminhoAtualizador(), argumentosDoAtualizador(), PastaDeProgramas()};
+    static bool rotinaRegistrada = false;
+    if (!QCoreApplication::instance()) {
+        IniciarAtualizadorAgendado();
+    } else if (!rotinaRegistrada) {
+        rotinaRegistrada = true;
+        qAddPostRoutine(iniciarAoSair);
+    }
     interacao().endProgram(0);
+}
+
+void IniciarAtualizadorAgendado() {
+    const AtualizadorAgendado a = std::exchange(agendado(), {});
+    if (a.programa.isEmpty())
+        return;
+    if (!QProcess::startDetached(a.programa, a.argumentos, a.pasta))
+        registrar(kModulo + QStringLiteral("Travar Sistema"),
+                  QStringLiteral("Não foi possível iniciar o atualizador ") + a.programa);
 }
 
 }  // namespace quorlink

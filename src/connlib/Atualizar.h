@@ -12,15 +12,19 @@ public:
 
     // Looks for update files on the server ("ATIVA"), takes the highest
     // version of each program file that is newer than the installed one and
-    // signed with the key of the settings, and leaves it in UPD/. True when
-    // at least one was downloaded. With nothing pending a stale lock is
+    // than the version last applied, and signed with the key of update.pub
+    // in the program folder, and leaves it in UPD/ with its ".sig"
+    // companion. A download that fails is logged and skipped. Nothing is
+    // downloaded when the program folder cannot be written. True when at
+    // least one was downloaded. With nothing pending a stale lock is
     // cleared. The progress window stays open for the caller.
     bool ExisteUpdateDoSistema();
 
-    // Locks the system, registers the updater for the next logon and asks
-    // to restart. Declined: raises. Accepted: the updater is started now
-    // and the program is asked to end (UserInteraction::endProgram); the
-    // caller's work goes on until control returns to the event loop.
+    // Locks the system, registers the updater for the next logon (with
+    // --home and the data root) and asks to restart. Declined: raises.
+    // Accepted: the program is asked to end (UserInteraction::endProgram)
+    // and the updater starts once it has (IniciarAtualizadorAgendado);
+    // callers stop their work at once.
     void TravarSistema();
 
     // True while the system is locked for program updates: the lock value
@@ -33,6 +37,10 @@ public:
 private:
     QStringList m_lista;
 };
+
+// Starts the updater that an accepted restart left waiting; nothing when
+// none waits. Runs on its own when the application object goes.
+void IniciarAtualizadorAgendado();
 
 // The text of the refusal to send or receive on a locked system.
 QString TextoSistemaTravado();

@@ -137,18 +137,21 @@ QString ArquivoInicioAutomatico() {
     return base + QStringLiteral("/autostart/quorvel-upd.desktop");
 }
 
-void GravarInicioAutomatico(const QString& programa) {
+void GravarInicioAutomatico(const QString& programa, const QStringList& argumentos) {
     const QString arquivo = ArquivoInicioAutomatico();
     const QString onde = QStringLiteral("Gravar Inicio Automatico");
     if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
         falhaDeGravacao(onde, arquivo);
+    QString linhaDeComando = aspasDesktop(programa);
+    for (const QString& a : argumentos)
+        linhaDeComando += QLatin1Char(' ') + aspasDesktop(a);
     const QString texto = QStringLiteral(
                               "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Name=Quorvel UPD\n"
                               "Exec=%1\n"
                               "X-GNOME-Autostart-enabled=true\n")
-                              .arg(aspasDesktop(programa));
+                              .arg(linhaDeComando);
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
         falhaDeGravacao(onde, arquivo);

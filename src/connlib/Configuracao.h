@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorlink {
 
@@ -17,7 +18,6 @@ inline const QString kTls = QStringLiteral("ftp/tls");
 inline const QString kCaFile = QStringLiteral("ftp/cafile");
 inline const QString kTempoConexao = QStringLiteral("ftp/connectTimeout");
 inline const QString kTempoLento = QStringLiteral("ftp/lowSpeedTime");
-inline const QString kChavePublica = QStringLiteral("update/publicKey");
 inline const QString kTelefone = QStringLiteral("support/telephone");
 }  // namespace chave
 
@@ -46,9 +46,10 @@ void GravarConfiguracao(const QString& nome, const QString& texto);
 // Removes the value NOME (it reads as its default again); checked as a write.
 void ExcluirConfiguracao(const QString& nome);
 
-// "Start at next logon": an XDG autostart entry that runs PROGRAMA.
+// "Start at next logon": an XDG autostart entry that runs PROGRAMA with
+// ARGUMENTOS.
 QString ArquivoInicioAutomatico();
-void GravarInicioAutomatico(const QString& programa);
+void GravarInicioAutomatico(const QString& programa, const QStringList& argumentos = {});
 void ExcluirInicioAutomatico();
 
 }  // namespace quorlink

@@ -57,8 +57,13 @@ bool Fatura::Receber() {
         if (e.cargaInicial)
             throw quorvel::Error(quorvel::kUserError, kModulo + QStringLiteral("Receber"),
                                  Mensagem(50));
-        if (atualizar.ExisteUpdateDoSistema())
+        if (atualizar.ExisteUpdateDoSistema()) {
             atualizar.TravarSistema();
+            // "Sim": the program ends and the updater follows it; nothing
+            // more is transferred meanwhile.
+            EsconderProgresso();
+            return false;
+        }
     }
     e.contadorProgresso = e.inicioProgresso;
     MostrarProgresso(QStringLiteral("FindComp.avi"), QStringLiteral("Conectando..."),

@@ -67,8 +67,13 @@ bool Movimento::Enviar() {
         if (atualizar.SistemaTravado())
             throw quorvel::Error(quorvel::kUserError, kModulo + QStringLiteral("Enviar"),
                                  TextoSistemaTravado());
-        if (atualizar.ExisteUpdateDoSistema())
+        if (atualizar.ExisteUpdateDoSistema()) {
             atualizar.TravarSistema();
+            // "Sim": the program ends and the updater follows it; nothing
+            // more is transferred meanwhile.
+            EsconderProgresso();
+            return false;
+        }
     }
     EstadoBiblioteca& e = estado();
     e.contadorProgresso = e.inicioProgresso;

@@ -124,6 +124,10 @@ void ConnectionRoads::receive() {
     // new file from the server takes its place.
     const bool waiting = QFile::exists(recFile(QStringLiteral("M")));
     const bool fetched = !isTest() && m_svc.faturaReceber();
+    // "Sim" to the restart question inside the library: the road stops
+    // here, before the updater starts.
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
     if (!isTest() && !fetched && !waiting) {
         plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
         m_svc.liberaObjetos();
@@ -175,7 +179,10 @@ void ConnectionRoads::send() {
 void ConnectionRoads::sendStep() {
     const QString name = m_svc.gerarTxt();
     m_svc.movimentoSubGrupo(name);
-    if (!m_svc.movimentoEnviar())
+    const bool sent = m_svc.movimentoEnviar();
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
+    if (!sent)
         return;
     setBloq(1);
     m_s.Sequencia.reset();
@@ -185,7 +192,10 @@ void ConnectionRoads::sendStep() {
 void ConnectionRoads::transferCheck() {
     m_mode = QStringLiteral("P");
     m_svc.faturaSubGrupo(QStringLiteral("P") + m_s.CodSubgrupo + QStringLiteral(".txt"));
-    if (!m_svc.faturaReceber()) {
+    const bool found = m_svc.faturaReceber();
+    if (m_s.ui.endRequested())
+        throw ProgramEnds{};
+    if (!found) {
         m_svc.liberaObjetos();
         m_transferResult = QStringLiteral("N");
         return;

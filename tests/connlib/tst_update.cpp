@@ -3,9 +3,12 @@
 
 #include "FtpServer.h"
 #include "LibraryHome.h"
+#include "connlib/ArquivosDoSistema.h"
+#include "connlib/Assinatura.h"
 #include "connlib/Atualizar.h"
 #include "connlib/BarraDeProgresso.h"
 #include "connlib/Configuracao.h"
+#include "connlib/Fatura.h"
 #include "connlib/Funcoes.h"
 #include "connlib/Movimento.h"
 #include "insurer/Publish.h"
@@ -79,6 +82,12 @@ private slots:
     void restartAccepted();
     void restartDeclined();
     void sendWithAPendingUpdate();
+    void restartAcceptedStopsTheRoad_data();
+    void restartAcceptedStopsTheRoad();
+    void failedDownloadIsSkipped();
+    void appliedVersionIsNotFetchedAgain_data();
+    void appliedVersionIsNotFetchedAgain();
+    void unwritableProgramFolder();
 
 private:
     QString publish(const QString& name, const QString& version, const QByteArray& content,
@@ -104,6 +113,8 @@ void TestUpdate::init() {
         QDir dir(m_server->folder(QString::fromLatin1(d)));
         for (const QString& f : dir.entryList(QDir::Files))
             dir.remove(f);
+        for (const QString& f : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(dir.filePath(f)).removeRecursively();
     }
 }
 
@@ -127,7 +138,11 @@ void pointAt(const FtpServer& server, const QString& publicKey) {
     GravarConfiguracao(chave::kConta, FtpServer::kUser);
     GravarConfiguracao(chave::kSenha, FtpServer::kPassword);
     GravarConfiguracao(chave::kTls, QStringLiteral("off"));
-    GravarConfiguracao(chave::kChavePublica, publicKey);
+    // The key lives beside the programs, not in the settings.
+    const QString pub = PastaDeProgramas() + QStringLiteral("/update.pub");
+    QFile::remove(pub);
+    if (!publicKey.isEmpty())
+        writeFile(pub, publicKey.toLatin1() + '\n');
 }
 }  // namespace
 
@@ -174,8 +189,21 @@ void TestUpdate::signedNewerUpdateIsDownloadedAndLocks() {
     QVERIFY(!a.SistemaTravado());
     QVERIFY(a.ExisteUpdateDoSistema());
     QCOMPARE(a.Lista(), QStringList{QStringLiteral("Quorvel_202601011001.upd")});
-    QCOMPARE(filesIn(home.file(QStringLiteral("UPD"))), QStringList{QStringLiteral("quorvel_")});
+    QCOMPARE(filesIn(home.file(QStringLiteral("UPD"))),
+             (QStringList{QStringLiteral("quorvel_"), QStringLiteral("quorvel_.sig")}));
     QCOMPARE(readAll(home.file(QStringLiteral("UPD/quorvel_"))), QByteArray("new quorvel"));
+    // The companion names the file on the server and carries its signature,
+    // for the updater to check again.
+    const QList<QByteArray> sig =
+        readAll(home.file(QStringLiteral("UPD/quorvel_.sig"))).split('\n');
+    QCOMPARE(sig.size(), 3);
+    QCOMPARE(sig.at(0), QByteArray("Quorvel_202601011001.upd"));
+    QCOMPARE(
+        sig.at(1),
+        readAll(m_server->folder(QStringLiteral("ATIVA/Quorvel_202601011001.upd.sig"))).trimmed());
+    QVERIFY(AssinaturaValida(home.file(QStringLiteral("UPD/quorvel_")),
+                             QStringLiteral("Quorvel_202601011001.upd"), sig.at(1),
+                             m_public.toLatin1()));
     QVERIFY(a.SistemaTravado());
     // The installed program is the updater's to replace, later.
     QCOMPARE(readAll(home.programs() + QStringLiteral("/quorvel")), QByteArray("old quorvel"));
@@ -195,7 +223,7 @@ void TestUpdate::refusedUpdates_data() {
     QTest::newRow("published again as a newer version") << "renamed";
     QTest::newRow("signed for another program") << "otherprogram";
     QTest::newRow("garbage signature") << "garbage";
-    QTest::newRow("no public key in the settings") << "nokey";
+    QTest::newRow("no update.pub in the program folder") << "nokey";
 }
 
 void TestUpdate::refusedUpdates() {
@@ -257,7 +285,9 @@ void TestUpdate::versionAgainstTheInstalledFile() {
     publish(QStringLiteral("QuorvelHlp"), version, "<html>new</html>");
     QCOMPARE(Atualizar().ExisteUpdateDoSistema(), downloaded);
     QCOMPARE(filesIn(home.file(QStringLiteral("UPD"))),
-             downloaded ? QStringList{QStringLiteral("quorvelhlp.html_")} : QStringList());
+             downloaded ? (QStringList{QStringLiteral("quorvelhlp.html_"),
+                                       QStringLiteral("quorvelhlp.html_.sig")})
+                        : QStringList());
     QCOMPARE(Atualizar().SistemaTravado(), downloaded);
     QVERIFY(readAll(ArquivoDeLog()).contains("Capturando arquivo help/index.html"));
 }
@@ -291,8 +321,9 @@ void TestUpdate::unknownNamesAreSkipped() {
     m_server->put(QStringLiteral("ATIVA/Quorvel-202601011001.upd"), "bad name");
     publish(QStringLiteral("Quorlink"), QStringLiteral("202601011001"), "new library");
     QVERIFY(Atualizar().ExisteUpdateDoSistema());
-    QCOMPARE(filesIn(home.file(QStringLiteral("UPD"))),
-             QStringList{QStringLiteral("libquorlink.so_")});
+    QCOMPARE(
+        filesIn(home.file(QStringLiteral("UPD"))),
+        (QStringList{QStringLiteral("libquorlink.so_"), QStringLiteral("libquorlink.so_.sig")}));
     const QByteArray log = readAll(ArquivoDeLog());
     QVERIFY(log.contains("Quorzip_202601011001.upd"));
     QVERIFY(log.contains("Quorvel-202601011001.upd"));
@@ -364,7 +395,9 @@ void TestUpdate::restartAccepted() {
     Atualizar().TravarSistema();
     QCOMPARE(LerConfiguracao(chave::kTrava), QStringLiteral("TRAV"));
     const QByteArray entry = readAll(ArquivoInicioAutomatico());
-    QVERIFY(entry.contains("Exec=\"" + QFile::encodeName(home.programs()) + "/quorrenew\""));
+    // The updater is told where the data root (and UPD/) is.
+    QVERIFY(entry.contains("Exec=\"" + QFile::encodeName(home.programs()) +
+                           "/quorrenew\" \"--home\" \"" + QFile::encodeName(home.root()) + "\"\n"));
     QCOMPARE(home.ui.shown.size(), size_t(1));
     const auto& q = home.ui.shown.front();
     QCOMPARE(q.kind, quorvel::RecordingInteraction::Shown::Question);
@@ -377,8 +410,12 @@ void TestUpdate::restartAccepted() {
     QVERIFY(
         q.text.endsWith(QStringLiteral("SALVE todos os aplicativos abertos em seu "
                                        "computador\r\n")));
-    // No computer restart: the program is asked to end and the updater runs.
+    // No computer restart: the program is asked to end, and the updater
+    // runs once it has.
     QVERIFY(home.ui.ended);
+    QTest::qWait(300);
+    QVERIFY(!QFileInfo::exists(home.dir.filePath(QStringLiteral("ran"))));
+    IniciarAtualizadorAgendado();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.dir.filePath(QStringLiteral("ran"))), 20000);
 }
 
@@ -422,6 +459,102 @@ void TestUpdate::sendWithAPendingUpdate() {
     } catch (const quorvel::Error& e) {
         QCOMPARE(e.source(), QStringLiteral("Movimento - Enviar"));
     }
+}
+
+void TestUpdate::restartAcceptedStopsTheRoad_data() {
+    QTest::addColumn<bool>("send");
+    QTest::newRow("send") << true;
+    QTest::newRow("reception") << false;
+}
+
+void TestUpdate::restartAcceptedStopsTheRoad() {
+    QFETCH(bool, send);
+    LibraryHome home;
+    install(home);
+    pointAt(*m_server, m_public);
+    publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
+    writeFile(home.file(QStringLiteral("ENV/12345678901_20260305090703.txt")), "linha\r\n");
+    m_server->put(QStringLiteral("REC/M12345678901.zsg"), "waiting");
+    home.ui.answers = {true};
+    if (send) {
+        Movimento m;
+        m.SubGrupo(QStringLiteral("12345678901_20260305090703.txt"));
+        QVERIFY(!m.Enviar());
+    } else {
+        Fatura f;
+        f.SubGrupo(QStringLiteral("M12345678901.txt"));
+        QVERIFY(!f.Receber());
+    }
+    // Nothing moved after the answer: only the question was shown, the
+    // program ends and the updater waits for it.
+    QVERIFY(home.ui.ended);
+    QCOMPARE(home.ui.shown.size(), size_t(1));
+    QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))), QStringList());
+    QCOMPARE(filesIn(m_server->folder(QStringLiteral("REC"))),
+             QStringList{QStringLiteral("M12345678901.zsg")});
+    QCOMPARE(filesIn(home.file(QStringLiteral("REC"))), QStringList());
+    QCOMPARE(filesIn(home.file(QStringLiteral("ENV"))),
+             QStringList{QStringLiteral("12345678901_20260305090703.txt")});
+    QVERIFY(!QFileInfo::exists(home.dir.filePath(QStringLiteral("ran"))));
+    IniciarAtualizadorAgendado();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.dir.filePath(QStringLiteral("ran"))), 20000);
+}
+
+void TestUpdate::failedDownloadIsSkipped() {
+    LibraryHome home;
+    install(home);
+    pointAt(*m_server, m_public);
+    // Listed and signed, but the server cannot send it.
+    const QString broken =
+        publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
+    QVERIFY(QFile::remove(broken));
+    QVERIFY(QDir().mkpath(broken));
+    publish(QStringLiteral("Quorlink"), QStringLiteral("202601011001"), "new library");
+    Atualizar a;
+    QVERIFY(a.ExisteUpdateDoSistema());
+    QCOMPARE(
+        filesIn(home.file(QStringLiteral("UPD"))),
+        (QStringList{QStringLiteral("libquorlink.so_"), QStringLiteral("libquorlink.so_.sig")}));
+    QVERIFY(readAll(ArquivoDeLog())
+                .contains("Atualiza\xe7\xe3o n\xe3o baixada: Quorvel_202601011001.upd"));
+}
+
+void TestUpdate::appliedVersionIsNotFetchedAgain_data() {
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<bool>("downloaded");
+    QTest::newRow("this version applied") << "203001011200" << false;
+    QTest::newRow("an older one applied") << "203001011159" << true;
+    QTest::newRow("none applied") << "" << true;
+}
+
+void TestUpdate::appliedVersionIsNotFetchedAgain() {
+    QFETCH(QString, applied);
+    QFETCH(bool, downloaded);
+    LibraryHome home;
+    install(home);
+    pointAt(*m_server, m_public);
+    // Dated ahead of any file time: only the record tells it was applied.
+    publish(QStringLiteral("Quorvel"), QStringLiteral("203001011200"), "future quorvel");
+    if (!applied.isEmpty())
+        GravarVersaoAplicada(*ArquivoPorNome(QStringLiteral("Quorvel")), applied);
+    QCOMPARE(Atualizar().ExisteUpdateDoSistema(), downloaded);
+    QCOMPARE(Atualizar().SistemaTravado(), downloaded);
+}
+
+void TestUpdate::unwritableProgramFolder() {
+    LibraryHome home;
+    pointAt(*m_server, m_public);
+    publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
+    // No file can be created there, whoever runs the test.
+    usarPastaDeProgramas(QStringLiteral("/proc/self"));
+    for (int run = 0; run < 2; ++run) {
+        Atualizar a;
+        QVERIFY(!a.ExisteUpdateDoSistema());
+        QVERIFY(!a.SistemaTravado());
+    }
+    QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("UPD"))));
+    QCOMPARE(LerConfiguracao(chave::kTrava), QString());
+    QCOMPARE(readAll(ArquivoDeLog()).count("sem permiss\xe3o de grava\xe7\xe3o"), 1);
 }
 
 QTEST_MAIN(TestUpdate)

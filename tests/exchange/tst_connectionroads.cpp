@@ -28,6 +28,9 @@ public:
     TransferNotice transfer;
     QString recDir;
     QString current;
+    // The library's check finds updates and the user answers "Sim": the
+    // program is asked to end inside the transfer call.
+    UserInteraction* restartAcceptedBy = nullptr;
 
     bool backup() override {
         calls << QStringLiteral("backup");
@@ -62,6 +65,10 @@ public:
     }
     bool faturaReceber() override {
         calls << QStringLiteral("receber");
+        if (restartAcceptedBy) {
+            restartAcceptedBy->endProgram(0);
+            return false;
+        }
         if (!onServer.contains(current))
             return false;
         // The library leaves the unpacked file in REC/.
@@ -74,6 +81,10 @@ public:
     }
     bool movimentoEnviar() override {
         calls << QStringLiteral("enviar");
+        if (restartAcceptedBy) {
+            restartAcceptedBy->endProgram(0);
+            return false;
+        }
         return enviarOk;
     }
     bool existeUpdateDoSistema() override {
@@ -137,6 +148,8 @@ private slots:
     void initialLoadMissingOnServerKeepsTheList();
     void lockedState_data();
     void lockedState();
+    void restartAcceptedStopsTheRoad_data();
+    void restartAcceptedStopsTheRoad();
 };
 
 void TestConnectionRoads::noOptionOnAWaitingSubgroup() {
@@ -404,6 +417,47 @@ void TestConnectionRoads::lockedState() {
     roads.ok(Opt::None, false);
     QCOMPARE(fake.calls, calls);
     QVERIFY(inst.ui.ended);
+}
+
+void TestConnectionRoads::restartAcceptedStopsTheRoad_data() {
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("migrated");
+    QTest::addColumn<bool>("leftInRec");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("send") << int(Opt::Enviar) << "S" << false
+                          << QStringList{"backup", "pre1", "gerar", "movimento x", "enviar"};
+    QTest::newRow("send of the old system (transfer check)")
+        << int(Opt::Enviar) << "N" << false
+        << QStringList{"backup", "pre1", "fatura P10000000001.txt", "receber"};
+    QTest::newRow("reception") << int(Opt::Receber) << "S" << false
+                               << QStringList{"backup", "fatura M10000000001.txt", "receber"};
+    QTest::newRow("reception with a file left in REC")
+        << int(Opt::Receber) << "S" << true
+        << QStringList{"backup", "fatura M10000000001.txt", "receber"};
+}
+
+void TestConnectionRoads::restartAcceptedStopsTheRoad() {
+    QFETCH(int, option);
+    QFETCH(QString, migrated);
+    QFETCH(bool, leftInRec);
+    QFETCH(QStringList, calls);
+    Road r(kA, {{QStringLiteral("SBG_MIGR_NTV"), migrated}});
+    r.fake.restartAcceptedBy = &r.ui;
+    if (leftInRec) {
+        QFile left(r.session.paths.recDir() + QStringLiteral("/M10000000001.TXT"));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+    }
+    ConnectionRoads roads(r.session, r.fake);
+    roads.ok(Opt(option), false);
+    QStringList seen = r.fake.calls;
+    seen.replaceInStrings(QRegularExpression(QStringLiteral("^movimento .*")),
+                          QStringLiteral("movimento x"));
+    // Nothing after the answer: no message, no reception, no lock, no log.
+    QCOMPARE(seen, calls);
+    QVERIFY(r.ui.shown.empty());
+    QVERIFY(r.ui.ended);
+    QCOMPARE(r.bloq(), 0);
+    QCOMPARE(r.controls(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestConnectionRoads)

@@ -8,8 +8,8 @@
 namespace quorvel::publish {
 
 // Writes a new Ed25519 key pair as base64 text: the secret key file with
-// mode 0600, the public key file for the installations' settings
-// (update/publicKey). Returns the public key.
+// mode 0600, the public key file that installations keep as update.pub in
+// their program folder. Returns the public key.
 QString keygen(const QString& secretFile, const QString& publicFile);
 
 // Writes FILE.sig beside FILE: the signature of FILE under the name it has
