@@ -142,7 +142,8 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
     const bool temTipSeg = l.LAY_TAM_TIPSEG > 0;
     const QString tpmov = ler(l.LAY_POS_TPMOV, l.LAY_TAM_TPMOV, QStringLiteral("0"));
     const QString tipseg = ler(l.LAY_POS_TIPSEG, l.LAY_TAM_TIPSEG, QStringLiteral("1"));
-    const QString nome = ler(l.LAY_POS_NOMSEG, l.LAY_TAM_NOMSEG, {}).remove(QLatin1Char('\''));
+    const QString nome =
+        semBrancos(ler(l.LAY_POS_NOMSEG, l.LAY_TAM_NOMSEG, {}).remove(QLatin1Char('\'')));
     const QString nasc = ler(l.LAY_POS_DATNAS, l.LAY_TAM_DATNAS, {});
     const QString sexo = ler(l.LAY_POS_SEXO, l.LAY_TAM_SEXO, {});
     const QString estcv = ler(l.LAY_POS_ESTCV, l.LAY_TAM_ESTCV, {});

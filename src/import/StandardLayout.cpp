@@ -45,8 +45,10 @@ qint64 centesimosDoArquivo(const QString& t, const RegistroImportacao& r) {
                       QStringLiteral("Valor não numérico \"%1\" - %2").arg(t, r.MOV_NOME));
 }
 
+// Blanks freed by a removed apostrophe go too, so that the name reads back
+// the same from a written line.
 QString semApostrofos(QString s) {
-    return s.remove(QLatin1Char('\''));
+    return semBrancos(s.remove(QLatin1Char('\'')));
 }
 
 bool linhaAtualInvalida(const QByteArray& linha) {
