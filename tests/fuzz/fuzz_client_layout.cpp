@@ -41,7 +41,7 @@ public:
     }
     int width() {
         const uint8_t b = byte();
-        return b == 0xFF ? 2147483647 : b % 24;
+        return b == 0xFF ? 2147483647 : b % 48;
     }
     QString literal() {
         const int n = byte() % 4;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     l.LAY_LIT_EXCLUSAO = in.literal();
     l.LAY_POS_TIPSEG = in.pos(), l.LAY_TAM_TIPSEG = in.width();
     l.LAY_LIT_TITULAR = in.literal(), l.LAY_LIT_CONJUGE = in.literal();
-    l.LAY_POS_NOMSEG = in.pos(), l.LAY_TAM_NOMSEG = in.width() * 2;
+    l.LAY_POS_NOMSEG = in.pos(), l.LAY_TAM_NOMSEG = in.width();
     l.LAY_POS_DATNAS = in.pos(), l.LAY_TAM_DATNAS = in.width(), l.LAY_FOR_DATNAS = in.byte() % 12;
     l.LAY_POS_SEXO = in.pos(), l.LAY_TAM_SEXO = in.width();
     l.LAY_LIT_MASCULINO = in.literal(), l.LAY_LIT_FEMININO = in.literal();
