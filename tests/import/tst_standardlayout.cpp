@@ -106,16 +106,23 @@ RegistroImportacao validated(const QByteArray& line, const Parametros& p,
 
 void TestStandardLayout::currentLineFieldByField_data() {
     QTest::addColumn<int>("tpvalor");
+    QTest::addColumn<QByteArray>("value");
     QTest::addColumn<qint64>("cents");
-    QTest::newRow("salary keeps hundredths") << 1 << qint64(150075);
-    QTest::newRow("capital rounds to units") << 3 << qint64(150100);
+    QTest::newRow("salary keeps hundredths") << 1 << QByteArray("0000000150075") << qint64(150075);
+    QTest::newRow("capital rounds to units") << 3 << QByteArray("0000000150075") << qint64(150100);
+    QTest::newRow("a half rounds away from zero")
+        << 3 << QByteArray("0000000150050") << qint64(150100);
+    QTest::newRow("below a half rounds down") << 3 << QByteArray("0000000150049") << qint64(150000);
 }
 
 void TestStandardLayout::currentLineFieldByField() {
     QFETCH(int, tpvalor);
+    QFETCH(QByteArray, value);
     QFETCH(qint64, cents);
     const FixedClock clock(kToday);
-    const RegistroImportacao r = lerLinhaAtual(currentLine(), params(1, tpvalor), clock);
+    QByteArray line = currentLine();
+    put(line, 128, value);
+    const RegistroImportacao r = lerLinhaAtual(line, params(1, tpvalor), clock);
     QCOMPARE(r.tipoMovimento, QStringLiteral("1"));
     QCOMPARE(r.MOV_IDENT, QStringLiteral("00012345678909"));
     QCOMPARE(r.MOV_TIPO, QStringLiteral("1"));
