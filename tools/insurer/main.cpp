@@ -3,12 +3,15 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <QThread>
 
 #include "common/Dates.h"
 #include "common/Error.h"
+#include "import/ImportText.h"
 #include "insurer/Billing.h"
+#include "insurer/HrFile.h"
 #include "insurer/ReceivedFileWriter.h"
 #include "shell/Sessao.h"
 
@@ -179,6 +182,96 @@ int books(const QString& command, const QStringList& args) {
     return 0;
 }
 
+int hrFile(const QStringList& args) {
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Writes a valid HR import file (Windows-1252, CR LF) and, for the client layout, the "
+        "subgroup's LAYOUT row as COLUMN=value lines."));
+    p.addHelpOption();
+    p.addOptions({
+        {QStringLiteral("layout"), QStringLiteral("current, previous or client."),
+         QStringLiteral("L"), QStringLiteral("current")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generated values."),
+         QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("lives"), QStringLiteral("Number of lives."), QStringLiteral("N"),
+         QStringLiteral("10")},
+        {QStringLiteral("tpident"), QStringLiteral("SBG_TPIDENT: 1 CPF, 2 matricula, 3 PIS."),
+         QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("spouses"),
+         QStringLiteral("Every third life a spouse (for SBG_TIPO_CONJ 2).")},
+        {QStringLiteral("date"), QStringLiteral("Today dd/mm/yyyy (default the clock's)."),
+         QStringLiteral("DATE")},
+        {QStringLiteral("out"), QStringLiteral("Output file."), QStringLiteral("PATH")},
+        {QStringLiteral("layout-row"), QStringLiteral("Client layout: where to write the row."),
+         QStringLiteral("PATH")},
+    });
+    p.process(QStringList{QStringLiteral("quorvel-insurer hr-file")} + args);
+    QTextStream err(stderr);
+
+    insurer::HrRequest req;
+    const QString layout = p.value(QStringLiteral("layout"));
+    if (layout == QStringLiteral("current"))
+        req.layout = insurer::HrLayout::Current;
+    else if (layout == QStringLiteral("previous"))
+        req.layout = insurer::HrLayout::Previous;
+    else if (layout == QStringLiteral("client"))
+        req.layout = insurer::HrLayout::Client;
+    else {
+        err << "--layout must be current, previous or client" << Qt::endl;
+        return 2;
+    }
+    bool ok = false;
+    req.seed = p.value(QStringLiteral("seed")).toUInt(&ok);
+    const int lives = p.value(QStringLiteral("lives")).toInt(&ok);
+    if (!ok || lives < 0 || lives > 10000000) {
+        err << "--lives must be a number of lives" << Qt::endl;
+        return 2;
+    }
+    req.lives = lives;
+    req.tpident = p.value(QStringLiteral("tpident")).toInt();
+    if (req.tpident < 1 || req.tpident > 3) {
+        err << "--tpident must be 1, 2 or 3" << Qt::endl;
+        return 2;
+    }
+    if (req.layout == insurer::HrLayout::Previous && req.tpident == 3) {
+        err << "the previous layout has no PIS: --tpident 1 or 2" << Qt::endl;
+        return 2;
+    }
+    req.spouses = p.isSet(QStringLiteral("spouses"));
+    req.today = p.isSet(QStringLiteral("date"))
+                    ? importacao::dataExata(p.value(QStringLiteral("date")))
+                    : QDate::currentDate();
+    if (!req.today.isValid()) {
+        err << "--date must be dd/mm/yyyy" << Qt::endl;
+        return 2;
+    }
+    const QString out = p.value(QStringLiteral("out"));
+    const QString row = p.value(QStringLiteral("layout-row"));
+    if (out.isEmpty() || (req.layout == insurer::HrLayout::Client && row.isEmpty())) {
+        err << "--out is required, and --layout-row for the client layout" << Qt::endl;
+        return 2;
+    }
+    const insurer::HrFile file = insurer::makeHrFile(req);
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file.bytes) != file.bytes.size()) {
+        err << "cannot write " << out << Qt::endl;
+        return 1;
+    }
+    f.close();
+    if (req.layout == insurer::HrLayout::Client) {
+        QFile r(row);
+        if (!r.open(QIODevice::WriteOnly)) {
+            err << "cannot write " << row << Qt::endl;
+            return 1;
+        }
+        QByteArray text;
+        for (const auto& [column, value] : insurer::layoutColumns(file.layout))
+            text += column.toUtf8() + '=' + value.toUtf8() + '\n';
+        r.write(text);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +283,9 @@ int main(int argc, char** argv) {
     if (command == QStringLiteral("initial-load") || command == QStringLiteral("bill") ||
         command == QStringLiteral("serve"))
         return books(command, args);
-    QTextStream(stderr) << "usage: quorvel-insurer received-file|initial-load|bill|serve "
+    if (command == QStringLiteral("hr-file"))
+        return hrFile(args);
+    QTextStream(stderr) << "usage: quorvel-insurer received-file|initial-load|bill|serve|hr-file "
                            "[options]  (--help)"
                         << Qt::endl;
     return 2;
