@@ -2,7 +2,7 @@
 
 #include "common/Formats.h"
 #include "database/Database.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 
