@@ -2,8 +2,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <QObject>
 #include <QStringList>
-#include <QWidget>
 
 namespace quorvel {
 class Clock;
@@ -30,8 +30,9 @@ struct EstadoBiblioteca {
     QString extensaoArquivo;
     QString pastaEnvio;
     bool entradaAtualizador = false;
-    // The shared progress window while it is shown.
-    QPointer<QWidget> janelaProgresso;
+    // The shared progress window while it is shown. Held as an object so
+    // that programs without screens need nothing of Qt Widgets from here.
+    QPointer<QObject> janelaProgresso;
     // Where messages go and where the time comes from; null means the
     // library's own Qt dialogs and the system clock.
     quorvel::UserInteraction* interacao = nullptr;
