@@ -6,6 +6,7 @@
 #include "connlib/Atualizar.h"
 #include "connlib/Biblioteca.h"
 #include "database/Database.h"
+#include "documents/frmControles.h"
 #include "exchange/FrmConexao.h"
 #include "movement/frmManutencao.h"
 #include "shell/HelpWindow.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
     registrarManutencao(frame);
     registrarConexao(frame);
+    registrarControles(frame);
     ui.setParent(&frame);
     // The connection library reports through the same dialogs and clock.
     quorlink::usarInteracao(&ui);
