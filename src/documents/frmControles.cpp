@@ -9,8 +9,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 #include "common/Twips.h"
@@ -37,7 +39,7 @@ QLabel* tituloGrande(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
-    f.setPointSize(f.pointSize() + 4);
+    f.setPointSize(f.pointSize() + 3);
     f.setBold(true);
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
@@ -55,7 +57,8 @@ frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
     setAutoFillBackground(true);
 
     m_titulo = tituloGrande(QString(), this);
-    m_titulo->setGeometry(twips(200), twips(300), twips(kLargura - 400), twips(500));
+    m_titulo->setWordWrap(true);
+    m_titulo->setGeometry(twips(200), twips(200), twips(kLargura - 400), twips(800));
 
     m_arquivos = new QListWidget(this);
     m_arquivos->setObjectName(QStringLiteral("File1"));
@@ -135,15 +138,27 @@ void frmControles2::mostrar() {
     if (lista) {
         const controles::Posicao p = m_logica.posicao();
         const int altura = std::min(p.height, kTopoBotoes - 100 - p.top);
-        m_lista->setGeometry(twips(p.left), twips(p.top), twips(p.width), twips(altura));
+        int largura = twips(p.width);
         const controles::Tabela& t = m_logica.tabela();
         if (m_logica.opcao() == Opcao::Historico) {
             Ajusta_Colunas(m_lista, true);
         } else {
+            // The given widths, widened where this font needs more; the list
+            // grows with them as far as the screen allows.
             m_lista->horizontalHeader()->setStretchLastSection(false);
-            for (int c = 0; c < t.larguras.size(); ++c)
-                m_lista->setColumnWidth(c, twips(t.larguras.at(c)));
+            const QAbstractItemView* vista = m_lista;
+            int soma = 0;
+            for (int c = 0; c < t.larguras.size(); ++c) {
+                const int w = std::max({twips(t.larguras.at(c)), vista->sizeHintForColumn(c),
+                                        m_lista->horizontalHeader()->sectionSizeHint(c)});
+                m_lista->setColumnWidth(c, w);
+                soma += w;
+            }
+            const int precisa =
+                soma + 2 * m_lista->frameWidth() + m_lista->verticalScrollBar()->sizeHint().width();
+            largura = std::min(std::max(largura, precisa), twips(kLargura - 200 - p.left));
         }
+        m_lista->setGeometry(twips(p.left), twips(p.top), largura, twips(altura));
     }
 }
 
