@@ -153,8 +153,7 @@ int main(int argc, char* argv[]) {
         save(frame, outDir, QStringLiteral("32-controles-validacao"));
         closeSecond(screen);
         screen = second(controles::Opcao::Historico);
-        const QList<QListWidgetItem*> found =
-            screen->arquivos()->findItems(sent, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = screen->arquivos()->findItems(sent, Qt::MatchExactly);
         if (!found.isEmpty()) {
             screen->arquivos()->setCurrentItem(found.first());
             emit screen->arquivos()->itemClicked(found.first());

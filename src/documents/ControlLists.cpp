@@ -42,8 +42,9 @@ Tabela listaDeValidacao(Database& db, const QString& codigo) {
              {}};
     db.forEachRow(QStringLiteral("SELECT LOG_DATA, LOG_HORA, LOG_OBS FROM CONTROLES "
                                  "WHERE LOG_CODSBG = ? AND LOG_STATUS = 3 ORDER BY rowid"),
-                  {codigo},
-                  [&t](const Row& r) { t.linhas.append({r.text(0), r.text(1), r.text(2)}); });
+                  {codigo}, [&t](const Row& r) {
+                      t.linhas.append({r.text(0), r.text(1), r.text(2)});
+                  });
     return t;
 }
 

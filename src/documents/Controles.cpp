@@ -4,8 +4,8 @@
 
 #include "common/UserInteraction.h"
 #include "documents/ControlLists.h"
-#include "shell/SharedOps.h"
 #include "shell/Sessao.h"
+#include "shell/SharedOps.h"
 
 namespace quorvel::controles {
 
@@ -74,8 +74,8 @@ bool Controles::ok(const QString& selecionado, const Progresso& progresso) {
         return false;
     }
     try {
-        m_tabela = carregarHistorico(QDir(m_s.paths.bkpDir()).filePath(m_escolhido),
-                                     m_s.parametros, m_s.clock, progresso);
+        m_tabela = carregarHistorico(QDir(m_s.paths.bkpDir()).filePath(m_escolhido), m_s.parametros,
+                                     m_s.clock, progresso);
     } catch (const Error& e) {
         m_tabela = Tabela{};
         m_relatar(e);

@@ -56,16 +56,16 @@ QString tituloDoValor(int tpvalor) {
 }
 
 QStringList titulosDoHistorico(int tpvalor) {
-    return {QStringLiteral("Mov"),      QStringLiteral("Ident"),   QStringLiteral("T/C"),
-            QStringLiteral("Nome"),     QStringLiteral("Nasc"),    QStringLiteral("Sexo"),
-            QStringLiteral("E.C."),     QStringLiteral("CPF"),     QStringLiteral("Matr."),
-            QStringLiteral("PIS"),      QStringLiteral("R.G."),    QStringLiteral("Org.Exp."),
-            QStringLiteral("UF Exp."),  QStringLiteral("Dt.Exp."), QStringLiteral("Movim"),
+    return {QStringLiteral("Mov"),     QStringLiteral("Ident"),   QStringLiteral("T/C"),
+            QStringLiteral("Nome"),    QStringLiteral("Nasc"),    QStringLiteral("Sexo"),
+            QStringLiteral("E.C."),    QStringLiteral("CPF"),     QStringLiteral("Matr."),
+            QStringLiteral("PIS"),     QStringLiteral("R.G."),    QStringLiteral("Org.Exp."),
+            QStringLiteral("UF Exp."), QStringLiteral("Dt.Exp."), QStringLiteral("Movim"),
             tituloDoValor(tpvalor)};
 }
 
 QString textoDoEstadoCivil(const QString& codigo, bool variantLonga) {
-    static const char* const curta[] = {"Solteiro", "Casado", "Viúvo",
+    static const char* const curta[] = {"Solteiro",   "Casado",     "Viúvo",
                                         "Desquitado", "Divorciado", "Outros"};
     static const char* const longa[] = {"Solteiro", "Casado", "Viúvo",
                                         "Desq/Div", "Outros", "Outros"};
@@ -139,8 +139,9 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
     const QString nome = QFileInfo(path).fileName();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw Error::user(origem, QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                                      .arg(nome, f.errorString()));
+        throw Error::user(
+            origem,
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, f.errorString()));
     }
     Tabela t{titulosDoHistorico(p.SBG_TPVALOR), {}, {}};
     const qint64 total = f.size();
@@ -153,10 +154,9 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
         ++numero;
         lidos += linha.size();
         if (linha.isEmpty() && f.error() != QFileDevice::NoError) {
-            throw Error::user(origem, QStringLiteral("%1, linha %2: %3")
-                                          .arg(nome)
-                                          .arg(numero)
-                                          .arg(f.errorString()));
+            throw Error::user(
+                origem,
+                QStringLiteral("%1, linha %2: %3").arg(nome).arg(numero).arg(f.errorString()));
         }
         if (linha.endsWith('\n'))
             linha.chop(1);
@@ -170,9 +170,9 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
                     t.linhas.append(linhaDoHistorico(plana, p, clock));
             }
         } catch (const Error& e) {
-            throw Error(e.number(), origem,
-                        QStringLiteral("%1, linha %2: %3").arg(nome).arg(numero).arg(
-                            e.description()));
+            throw Error(
+                e.number(), origem,
+                QStringLiteral("%1, linha %2: %3").arg(nome).arg(numero).arg(e.description()));
         }
         if (progresso && numero % kLinhasPorPausa == 0)
             progresso(lidos, total);

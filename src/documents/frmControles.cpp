@@ -49,9 +49,7 @@ QLabel* tituloGrande(const QString& text, QWidget* parent) {
 }  // namespace
 
 frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
-    : QWidget(parent),
-      m_s(s),
-      m_logica(s, [](const Error& e) { quorlink::Erro().Tratar(e); }) {
+    : QWidget(parent), m_s(s), m_logica(s, [](const Error& e) { quorlink::Erro().Tratar(e); }) {
     setObjectName(QStringLiteral("frmControles2"));
     setFixedSize(twips(kLargura), twips(kAltura));
     setAutoFillBackground(true);
@@ -179,10 +177,9 @@ void frmControles2::progresso(qint64 lidos, qint64 total) {
 }
 
 void frmControles2::carregar() {
-    const QString selecionado =
-        m_arquivos->currentItem() && m_arquivos->currentItem()->isSelected()
-            ? m_arquivos->currentItem()->text()
-            : QString();
+    const QString selecionado = m_arquivos->currentItem() && m_arquivos->currentItem()->isSelected()
+                                    ? m_arquivos->currentItem()->text()
+                                    : QString();
     // Nothing re-enters while the file loads and events are let through.
     const QList<QWidget*> botoes = {m_ok, m_voltar, m_fechar, m_arquivos};
     for (QWidget* w : botoes)

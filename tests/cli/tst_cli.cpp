@@ -194,16 +194,16 @@ void TestCli::historyListsTheCopiesAndPrintsOne() {
     movementRow(inst, qint64(11111111111), 1);
     inst.db.close();
     const QStringList home{QStringLiteral("--home"), inst.root()};
-    const Run sent = cli(home + QStringList{QStringLiteral("send-file"),
-                                            QStringLiteral("10000000001")});
+    const Run sent =
+        cli(home + QStringList{QStringLiteral("send-file"), QStringLiteral("10000000001")});
     QVERIFY2(sent.code == 0, qPrintable(sent.err));
     // The copy the connection library keeps after an upload.
     const QString name = QFileInfo(sent.out.trimmed()).fileName();
     QDir().mkpath(inst.paths().bkpDir());
     QVERIFY(QFile::rename(sent.out.trimmed(), QDir(inst.paths().bkpDir()).filePath(name)));
 
-    const QStringList history = home + QStringList{QStringLiteral("history"),
-                                                   QStringLiteral("10000000001")};
+    const QStringList history =
+        home + QStringList{QStringLiteral("history"), QStringLiteral("10000000001")};
     const Run list = cli(history);
     QVERIFY2(list.code == 0, qPrintable(list.err));
     QCOMPARE(list.out, name + QLatin1Char('\n'));

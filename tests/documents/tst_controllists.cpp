@@ -63,15 +63,14 @@ void TestControlLists::sendThenReceptionWithObservations() {
                                             QStringLiteral("Tipo"), QStringLiteral("Status")}));
     QCOMPARE(controle.larguras, (QList<int>{1000, 900, 1000, 1200}));
     QCOMPARE(controle.linhas,
-             (QList<QStringList>{
-                 {QStringLiteral("05/12/2026"), QStringLiteral("09:01:02"), QStringLiteral("Envio"),
-                  QStringLiteral("OK")},
-                 {QStringLiteral("12/12/2026"), QStringLiteral("14:30:00"),
-                  QStringLiteral("Recepção"), QStringLiteral("OK com OBS")}}));
+             (QList<QStringList>{{QStringLiteral("05/12/2026"), QStringLiteral("09:01:02"),
+                                  QStringLiteral("Envio"), QStringLiteral("OK")},
+                                 {QStringLiteral("12/12/2026"), QStringLiteral("14:30:00"),
+                                  QStringLiteral("Recepção"), QStringLiteral("OK com OBS")}}));
 
     const Tabela validacao = listaDeValidacao(inst.db, kCode);
-    QCOMPARE(validacao.titulos, (QStringList{QStringLiteral("Data"), QStringLiteral("Hora"),
-                                             QStringLiteral("OBS")}));
+    QCOMPARE(validacao.titulos,
+             (QStringList{QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("OBS")}));
     QCOMPARE(validacao.larguras, (QList<int>{1000, 900, 10000}));
     QCOMPARE(validacao.linhas,
              (QList<QStringList>{{QStringLiteral("12/12/2026"), QStringLiteral("14:30:00"),
@@ -125,11 +124,16 @@ void TestControlLists::typeAndStatusTexts_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("tipoTexto");
     QTest::addColumn<QString>("statusTexto");
-    QTest::newRow("reception ok") << 1 << 1 << "Recepção" << "OK";
-    QTest::newRow("send not ok") << 2 << 2 << "Envio" << "Não OK";
-    QTest::newRow("send with obs") << 2 << 3 << "Envio" << "OK com OBS";
-    QTest::newRow("other type, status 0") << 0 << 0 << "Envio" << "";
-    QTest::newRow("status 4") << 1 << 4 << "Recepção" << "";
+    QTest::newRow("reception ok") << 1 << 1 << "Recepção"
+                                  << "OK";
+    QTest::newRow("send not ok") << 2 << 2 << "Envio"
+                                 << "Não OK";
+    QTest::newRow("send with obs") << 2 << 3 << "Envio"
+                                   << "OK com OBS";
+    QTest::newRow("other type, status 0") << 0 << 0 << "Envio"
+                                          << "";
+    QTest::newRow("status 4") << 1 << 4 << "Recepção"
+                              << "";
 }
 
 void TestControlLists::typeAndStatusTexts() {

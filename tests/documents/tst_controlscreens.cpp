@@ -148,9 +148,9 @@ void TestControlScreens::controlListOpensAndFecharCloses() {
     QCOMPARE(second->titulo()->text(), QStringLiteral("Controle dos Envios e Recepções"));
     QVERIFY(second->lista()->isVisible());
     QVERIFY(second->fechar()->isVisible());
-    for (QWidget* w : std::initializer_list<QWidget*>{second->arquivos(), second->nomeArquivo(),
-                                                      second->ok(), second->voltar(),
-                                                      second->barra()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{second->arquivos(), second->nomeArquivo(), second->ok(),
+                                         second->voltar(), second->barra()})
         QVERIFY(!w->isVisible());
     QCOMPARE(second->lista()->model()->rowCount(), 2);
     QCOMPARE(cell(second->lista(), 0, 2), QStringLiteral("Envio"));

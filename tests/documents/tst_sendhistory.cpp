@@ -163,17 +163,22 @@ void TestSendHistory::filesOfTheSubgroup_data() {
     QTest::addColumn<QString>("migr");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("ordinary, any case, by name")
-        << "12345678901" << "N"
+        << "12345678901"
+        << "N"
         << QStringList{QStringLiteral("12345678901_20261105120000.TXT"),
                        QStringLiteral("12345678901_20261128080509.txt")};
     QTest::newRow("migrated: only the 00 copies")
-        << "12345678901" << "S" << QStringList{QStringLiteral("0012345678901_20261201000000.txt")};
+        << "12345678901"
+        << "S" << QStringList{QStringLiteral("0012345678901_20261201000000.txt")};
     // The migrated subgroup 22345678902's copies start with this code.
     QTest::newRow("00223456789 is not 0022345678902")
-        << "00223456789" << "N" << QStringList{QStringLiteral("00223456789_20261210101010.txt")};
+        << "00223456789"
+        << "N" << QStringList{QStringLiteral("00223456789_20261210101010.txt")};
     QTest::newRow("migrated 22345678902")
-        << "22345678902" << "S" << QStringList{QStringLiteral("0022345678902_20261212080509.txt")};
-    QTest::newRow("no copies") << "33333333333" << "N" << QStringList{};
+        << "22345678902"
+        << "S" << QStringList{QStringLiteral("0022345678902_20261212080509.txt")};
+    QTest::newRow("no copies") << "33333333333"
+                               << "N" << QStringList{};
 }
 
 void TestSendHistory::filesOfTheSubgroup() {
@@ -183,9 +188,9 @@ void TestSendHistory::filesOfTheSubgroup() {
     QTemporaryDir dir;
     for (const char* name :
          {"12345678901_20261128080509.txt", "12345678901_20261105120000.TXT",
-          "0012345678901_20261201000000.txt", "12345678901.txt",
-          "123456789012_20261128080509.txt", "12345678901_20261128080509.zsg",
-          "0022345678902_20261212080509.txt", "00223456789_20261210101010.txt"}) {
+          "0012345678901_20261201000000.txt", "12345678901.txt", "123456789012_20261128080509.txt",
+          "12345678901_20261128080509.zsg", "0022345678902_20261212080509.txt",
+          "00223456789_20261210101010.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -208,18 +213,17 @@ void TestSendHistory::shortSendFileReadsBack() {
              (QStringList{"Mov", "Ident", "T/C", "Nome", "Nasc", "Sexo", "E.C.", "CPF", "Matr.",
                           "PIS", "R.G.", "Org.Exp.", "UF Exp.", "Dt.Exp.", "Movim", "Salário"}));
     // Header and trailer never show; "Movim" is the day the history is viewed.
-    QCOMPARE(t.linhas,
-             (QList<QStringList>{
-                 {"Incl", "00012345678909", "Tit", "José da Conceição", "10/05/1980", "Masculino",
-                  "Desquitado", "012345678909", "0004242", "00000012345678", "7123456     X",
-                  "SSP", "SP", "01/02/2000", "12/12/2026", "4,35"},
-                 {"Alt", "00012345678909", "Conj", "MARIA", "31/12/1985", "Feminino",
-                  "Divorciado", "098765432100", "0000000", "00000000000000", "", "", "",
-                  "00/00/0000", "12/12/2026", "1234,5"},
-                 {"Excl", "00011111111111", "Tit", "Ana Lúcia", "10/05/1980", "Feminino", "9",
-                  "011111111111", "0000000", "00000000000000", "", "", "", "00/00/0000",
-                  "12/12/2026", "100"},
-             }));
+    QCOMPARE(t.linhas, (QList<QStringList>{
+                           {"Incl", "00012345678909", "Tit", "José da Conceição", "10/05/1980",
+                            "Masculino", "Desquitado", "012345678909", "0004242", "00000012345678",
+                            "7123456     X", "SSP", "SP", "01/02/2000", "12/12/2026", "4,35"},
+                           {"Alt", "00012345678909", "Conj", "MARIA", "31/12/1985", "Feminino",
+                            "Divorciado", "098765432100", "0000000", "00000000000000", "", "", "",
+                            "00/00/0000", "12/12/2026", "1234,5"},
+                           {"Excl", "00011111111111", "Tit", "Ana Lúcia", "10/05/1980", "Feminino",
+                            "9", "011111111111", "0000000", "00000000000000", "", "", "",
+                            "00/00/0000", "12/12/2026", "100"},
+                       }));
 }
 
 void TestSendHistory::longSendFileReadsBack() {
@@ -252,16 +256,36 @@ void TestSendHistory::maritalStatus_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("shortText");
     QTest::addColumn<QString>("longText");
-    QTest::newRow("1") << "1" << "Solteiro" << "Solteiro";
-    QTest::newRow("2") << "2" << "Casado" << "Casado";
-    QTest::newRow("3") << "3" << "Viúvo" << "Viúvo";
-    QTest::newRow("4") << "4" << "Desquitado" << "Desq/Div";
-    QTest::newRow("5") << "5" << "Divorciado" << "Outros";
-    QTest::newRow("6") << "6" << "Outros" << "Outros";
-    QTest::newRow("0") << "0" << "0" << "0";
-    QTest::newRow("9") << "9" << "9" << "9";
-    QTest::newRow("blank") << "" << "" << "";
-    QTest::newRow("letter") << "A" << "A" << "A";
+    QTest::newRow("1") << "1"
+                       << "Solteiro"
+                       << "Solteiro";
+    QTest::newRow("2") << "2"
+                       << "Casado"
+                       << "Casado";
+    QTest::newRow("3") << "3"
+                       << "Viúvo"
+                       << "Viúvo";
+    QTest::newRow("4") << "4"
+                       << "Desquitado"
+                       << "Desq/Div";
+    QTest::newRow("5") << "5"
+                       << "Divorciado"
+                       << "Outros";
+    QTest::newRow("6") << "6"
+                       << "Outros"
+                       << "Outros";
+    QTest::newRow("0") << "0"
+                       << "0"
+                       << "0";
+    QTest::newRow("9") << "9"
+                       << "9"
+                       << "9";
+    QTest::newRow("blank") << ""
+                           << ""
+                           << "";
+    QTest::newRow("letter") << "A"
+                            << "A"
+                            << "A";
 }
 
 void TestSendHistory::maritalStatus() {
@@ -284,11 +308,9 @@ void TestSendHistory::handLineColumns_data() {
     // A type the send file never writes shows as read; "3" takes the start of
     // cover as the parser gives it.
     QTest::newRow("type 3") << handLine('3', '1', '2', '5', "0000000000000", false)
-                            << QStringList{"3", "Tit", "Feminino", "Divorciado", "01/11/2026",
-                                           "0"};
-    QTest::newRow("unknown codes")
-        << handLine('8', '3', '0', '7', "0000000000100", true)
-        << QStringList{"8", "Conj", "Feminino", "7", "12/12/2026", "1"};
+                            << QStringList{"3", "Tit", "Feminino", "Divorciado", "01/11/2026", "0"};
+    QTest::newRow("unknown codes") << handLine('8', '3', '0', '7', "0000000000100", true)
+                                   << QStringList{"8", "Conj", "Feminino", "7", "12/12/2026", "1"};
 }
 
 void TestSendHistory::handLineColumns() {
@@ -355,9 +377,9 @@ void TestSendHistory::damagedLineNamesFileAndLine() {
         QFAIL("no error");
     } catch (const Error& e) {
         QCOMPARE(e.source(), QStringLiteral("Módulo Quorvel -"));
-        QVERIFY2(e.description().startsWith(
-                     QStringLiteral("12345678901_20261128080509.txt, linha 3: ")),
-                 qPrintable(e.description()));
+        QVERIFY2(
+            e.description().startsWith(QStringLiteral("12345678901_20261128080509.txt, linha 3: ")),
+            qPrintable(e.description()));
         QCOMPARE(e.number(), kUserError);
     }
     try {

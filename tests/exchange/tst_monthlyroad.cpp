@@ -474,19 +474,21 @@ void TestMonthlyRoad::controlListsOfASendAndAReceptionWithObservations() {
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
     QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
     // Keyed after the send: the invoice does not bill it.
-    road.db.exec(QStringLiteral("INSERT INTO MOVIMENTO (MOV_CODSBG, MOV_IDENT, MOV_TIPO, MOV_NOME, "
-                                "MOV_DTNASC, MOV_SEXO, MOV_ESTCIVIL, MOV_TPMOV, MOV_VALOR, MOV_CPF, "
-                                "MOV_DOCTO_EMISS, MOV_FLAG_PROPOSTA) "
-                                "VALUES (?, 11144477735, 1, 'LIA', '1990-01-01', 2, 1, 1, 9000, "
-                                "11144477735, '00/00/0000', 'S')"),
-                 {kCode});
+    road.db.exec(
+        QStringLiteral("INSERT INTO MOVIMENTO (MOV_CODSBG, MOV_IDENT, MOV_TIPO, MOV_NOME, "
+                       "MOV_DTNASC, MOV_SEXO, MOV_ESTCIVIL, MOV_TPMOV, MOV_VALOR, MOV_CPF, "
+                       "MOV_DOCTO_EMISS, MOV_FLAG_PROPOSTA) "
+                       "VALUES (?, 11144477735, 1, 'LIA', '1990-01-01', 2, 1, 1, 9000, "
+                       "11144477735, '00/00/0000', 'S')"),
+        {kCode});
     road.ok(Opt::Receber);
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
 
     QStringList controle;
     for (const QStringList& l : controles::listaDeControle(road.db, kCode).linhas)
         controle << l.at(2) + QLatin1Char('/') + l.at(3);
-    QCOMPARE(controle, (QStringList{QStringLiteral("Envio/OK"), QStringLiteral("Recepção/OK com OBS")}));
+    QCOMPARE(controle,
+             (QStringList{QStringLiteral("Envio/OK"), QStringLiteral("Recepção/OK com OBS")}));
     const controles::Tabela validacao = controles::listaDeValidacao(road.db, kCode);
     QVERIFY(!validacao.linhas.isEmpty());
     QStringList obs;

@@ -32,8 +32,8 @@ void fillControls(Database& db, const QString& code, int rows) {
         db.exec(QStringLiteral("INSERT INTO CONTROLES (LOG_CODSBG, LOG_DATA, LOG_HORA, "
                                "LOG_SEQUENCIA, LOG_TIPO, LOG_STATUS, LOG_OBS) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {code, day.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("10:20:30"),
-                 seq, (i / 4) % 2 + 1, seq == 1 ? (i / 4) % 3 + 1 : 3,
+                {code, day.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("10:20:30"), seq,
+                 (i / 4) % 2 + 1, seq == 1 ? (i / 4) % 3 + 1 : 3,
                  seq == 1 ? QStringLiteral("OK")
                           : QStringLiteral("Vida %1 (Titular) - Registrado a mais").arg(i)});
     }
