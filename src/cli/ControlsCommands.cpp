@@ -15,6 +15,14 @@ void imprimir(Context& ctx, const controles::Tabela& t) {
     ctx.out.flush();
 }
 
+// What the screens hand to the error report goes to standard error.
+Controles::Relatorio relatorio(Context& ctx, bool& falhou) {
+    return [&ctx, &falhou](const Error& e) {
+        falhou = true;
+        ctx.err << e.source() << " " << e.description() << Qt::endl;
+    };
+}
+
 }  // namespace
 
 int cmdControls(Context& ctx, const QStringList& args) {
@@ -23,13 +31,11 @@ int cmdControls(Context& ctx, const QStringList& args) {
         return Usage;
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
         return Failed;
-    Controles c(ctx.session, [](const Error&) {});
-    try {
-        c.abrir(validacao ? Opcao::Validacao : Opcao::Controle);
-    } catch (const Error& e) {
-        ctx.err << e.source() << ": " << e.description() << Qt::endl;
+    bool falhou = false;
+    Controles c(ctx.session, relatorio(ctx, falhou));
+    c.abrir(validacao ? Opcao::Validacao : Opcao::Controle);
+    if (falhou)
         return Failed;
-    }
     imprimir(ctx, c.tabela());
     return Ok;
 }
@@ -40,10 +46,7 @@ int cmdHistory(Context& ctx, const QStringList& args) {
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
         return Failed;
     bool falhou = false;
-    Controles c(ctx.session, [&ctx, &falhou](const Error& e) {
-        falhou = true;
-        ctx.err << e.source() << " " << e.description() << Qt::endl;
-    });
+    Controles c(ctx.session, relatorio(ctx, falhou));
     c.abrir(Opcao::Historico);
     if (args.size() == 1) {
         for (const QString& nome : c.arquivos())

@@ -39,13 +39,17 @@ void Controles::abrir(Opcao o) {
             mostrarArquivos();
             return;
         case Opcao::Controle:
-            m_tabela = listaDeControle(m_s.Conexao, m_s.CodSubgrupo);
-            break;
         case Opcao::Validacao:
-            m_tabela = listaDeValidacao(m_s.Conexao, m_s.CodSubgrupo);
             break;
     }
     m_vista = Vista::Lista;
+    try {
+        m_tabela = o == Opcao::Controle ? listaDeControle(m_s.Conexao, m_s.CodSubgrupo)
+                                        : listaDeValidacao(m_s.Conexao, m_s.CodSubgrupo);
+    } catch (const Error& e) {
+        // The list stays empty; the failure goes to the error report.
+        m_relatar(e.relabelled(QString::fromUtf16(kOrigemHistorico)));
+    }
 }
 
 // The opening's list, "00" included for a migrated subgroup, on every

@@ -87,6 +87,8 @@ QString textoDoValor(Money valor) {
 
 namespace {
 
+constexpr qint64 kMaiorLinha = 4096;
+
 QString textoDoMovimento(const QString& tipo) {
     if (tipo == QStringLiteral("1"))
         return QStringLiteral("Incl");
@@ -150,13 +152,18 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
     if (progresso)
         progresso(0, total);
     while (!f.atEnd()) {
-        QByteArray linha = f.readLine();
+        // A sent line is at most 250 bytes: anything far longer is damage,
+        // and is not read whole into memory.
+        QByteArray linha = f.readLine(kMaiorLinha + 1);
         ++numero;
         lidos += linha.size();
-        if (linha.isEmpty() && f.error() != QFileDevice::NoError) {
+        const bool inteira = linha.endsWith('\n') || f.atEnd();
+        if ((linha.isEmpty() && f.error() != QFileDevice::NoError) || !inteira) {
             throw Error::user(
-                origem,
-                QStringLiteral("%1, linha %2: %3").arg(nome).arg(numero).arg(f.errorString()));
+                origem, QStringLiteral("%1, linha %2: %3")
+                            .arg(nome)
+                            .arg(numero)
+                            .arg(inteira ? f.errorString() : QStringLiteral("linha longa demais")));
         }
         if (linha.endsWith('\n'))
             linha.chop(1);

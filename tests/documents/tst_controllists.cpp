@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "documents/ControlLists.h"
+#include "documents/Controles.h"
 #include "documents/Tabela.h"
 #include "shell/SharedOps.h"
 #include "support/TestSupport.h"
@@ -19,6 +20,7 @@ private slots:
     void typeAndStatusTexts_data();
     void typeAndStatusTexts();
     void modelShowsTextsAsTheyAre();
+    void aListThatCannotBeReadIsReported();
 };
 
 namespace {
@@ -161,6 +163,20 @@ void TestControlLists::modelShowsTextsAsTheyAre() {
     QCOMPARE(model.data(model.index(0, 2)).toString(), obs);
     QVERIFY(!model.data(model.index(0, 2), Qt::DecorationRole).isValid());
     QVERIFY(!model.data(model.index(1, 0)).isValid());
+}
+
+void TestControlLists::aListThatCannotBeReadIsReported() {
+    test::Installation inst;
+    inst.session.CodSubgrupo = kCode;
+    row(inst.db, kCode, QStringLiteral("01/12/2026"), 1, 1, 1);
+    inst.db.exec(QStringLiteral("DROP TABLE CONTROLES"));
+    QList<Error> reported;
+    Controles c(inst.session, [&reported](const Error& e) { reported << e; });
+    c.abrir(Opcao::Controle);
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.at(0).source(), QStringLiteral("Módulo Quorvel -"));
+    QCOMPARE(c.vista(), Controles::Vista::Lista);
+    QVERIFY(c.tabela().linhas.isEmpty());
 }
 
 QTEST_MAIN(TestControlLists)

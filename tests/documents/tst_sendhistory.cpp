@@ -355,6 +355,7 @@ void TestSendHistory::damagedLineNamesFileAndLine_data() {
     QTest::newRow("value not a number, long") << Embaralha_Linha(longa);
     QByteArray curta = handLine('1', '1', '1', '2', "0000000 15007", false);
     QTest::newRow("value not a number, short") << Embaralha_Linha(curta);
+    QTest::newRow("far too long") << Embaralha_Linha(QByteArray(100000, 'A'));
 }
 
 void TestSendHistory::damagedLineNamesFileAndLine() {
