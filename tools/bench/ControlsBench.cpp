@@ -68,16 +68,22 @@ int runControls(const QString& workDir) {
         return 1;
     qsizetype controle = 0;
     qsizetype validacao = 0;
-    const double t = bestOf(3, [&] {
-        return seconds([&] {
-            controle = controles::listaDeControle(db, kBenchSubgroup).linhas.size();
-            validacao = controles::listaDeValidacao(db, kBenchSubgroup).linhas.size();
-        });
+    const double tControle = bestOf(3, [&] {
+        return seconds(
+            [&] { controle = controles::listaDeControle(db, kBenchSubgroup).linhas.size(); });
     });
+    const double tValidacao = bestOf(3, [&] {
+        return seconds(
+            [&] { validacao = controles::listaDeValidacao(db, kBenchSubgroup).linhas.size(); });
+    });
+    const double t = tControle + tValidacao;
     const QString n = QStringLiteral("controls");
     figure(n, QStringLiteral("rows"), kRows, QStringLiteral("rows"));
     figure(n, QStringLiteral("control_rows"), double(controle), QStringLiteral("rows"));
     figure(n, QStringLiteral("validation_rows"), double(validacao), QStringLiteral("rows"));
+    figure(n, QStringLiteral("control_seconds"), tControle, QStringLiteral("s"));
+    figure(n, QStringLiteral("validation_seconds"), tValidacao, QStringLiteral("s"));
+    // Both lists against the shell reading every row of the subgroup once.
     figure(n, QStringLiteral("seconds"), t, QStringLiteral("s"));
     figure(n, QStringLiteral("floor"), floor, QStringLiteral("s"));
     QTextStream(stdout) << "controls.ratio: " << QString::number(t / floor, 'f', 2) << Qt::endl;
