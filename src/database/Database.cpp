@@ -11,6 +11,7 @@
 #include <QSqlQueryModel>
 #include <cmath>
 
+#include "common/Collation.h"
 #include "common/Dates.h"
 
 namespace quorvel {
@@ -21,6 +22,8 @@ constexpr int kSqliteConstraintUnique = 2067;
 constexpr int kSqliteConstraintPrimaryKey = 1555;
 // How many prepared statements exec() keeps.
 constexpr qsizetype kStatementsKept = 64;
+sqlite3* handleOf(const QString& connection);
+bool registerCollation(sqlite3* h);
 }  // namespace
 
 ResultSet::ResultSet(QSqlQuery&& q) : m_query(std::move(q)), m_record(m_query.record()) {
@@ -99,6 +102,8 @@ bool Database::open(const QString& path) {
             m_lastError = db.lastError().text();
         }
     }
+    if (m_lastError.isEmpty() && !registerCollation(handleOf(m_name)))
+        m_lastError = QStringLiteral("Ordem dos nomes indisponível");
     if (m_lastError.isEmpty()) {
         // Opening is lazy in SQLite: a file that is not a database shows
         // itself only on the first read.
@@ -163,6 +168,35 @@ sqlite3* handleOf(const QString& connection) {
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString textOf(sqlite3_value* v) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+int comparePortuguese(void*, int na, const void* a, int nb, const void* b) {
+    return collation::compare(QString::fromUtf8(static_cast<const char*>(a), na),
+                              QString::fromUtf8(static_cast<const char*>(b), nb));
+}
+
+void foldPortuguese(sqlite3_context* ctx, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded = collation::fold(textOf(args[0])).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// Every connection sorts and searches names in the one Portuguese order.
+bool registerCollation(sqlite3* h) {
+    return h &&
+           sqlite3_create_collation_v2(h, collation::kSqlCollation, SQLITE_UTF8, nullptr,
+                                       comparePortuguese, nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, collation::kSqlFold, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      nullptr, foldPortuguese, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
 }
 
 Error sqliteError(sqlite3* h) {

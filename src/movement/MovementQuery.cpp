@@ -1,5 +1,6 @@
 #include "movement/MovementQuery.h"
 
+#include "common/Collation.h"
 #include "common/Formats.h"
 #include "database/Database.h"
 #include "shell/Sessao.h"
@@ -49,20 +50,28 @@ MovementQuery::Consulta MovementQuery::CARREGA_DATAGRID(Tipo tipo, Chave chave,
         case Tipo::Todos:
             break;
     }
-    const QString column =
-        chave == Chave::Cpf ? QStringLiteral("MOV_CPF") : QStringLiteral("MOV_NOME");
-    if (!texto.isEmpty()) {
-        c.sql += QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        c.valores << prefixoLike(texto);
+    if (chave == Chave::Cpf) {
+        if (!texto.isEmpty()) {
+            c.sql += QStringLiteral(" AND MOV_CPF LIKE ? ESCAPE '\\'");
+            c.valores << prefixoLike(texto);
+        }
+        c.sql += QStringLiteral(" ORDER BY MOV_CPF");
+        return c;
     }
-    c.sql += QStringLiteral(" ORDER BY ") + column;
+    if (!texto.isEmpty()) {
+        c.sql += QStringLiteral(" AND PTBR_DOBRAR(MOV_NOME) LIKE ? ESCAPE '\\'");
+        c.valores << prefixoLike(collation::fold(texto));
+    }
+    c.sql += QStringLiteral(" ORDER BY MOV_NOME COLLATE PTBR");
     return c;
 }
 
 MovementQuery::Consulta MovementQuery::Carrega_Acompanhamento(const QString& texto) const {
     Consulta c;
-    c.sql = colunas(false) + QStringLiteral(" AND MOV_NOME LIKE ? ESCAPE '\\' ORDER BY MOV_NOME");
-    c.valores << m_s.CodSubgrupo << prefixoLike(texto);
+    c.sql = colunas(false) + QStringLiteral(
+                                 " AND PTBR_DOBRAR(MOV_NOME) LIKE ? ESCAPE '\\' "
+                                 "ORDER BY MOV_NOME COLLATE PTBR");
+    c.valores << m_s.CodSubgrupo << prefixoLike(collation::fold(texto));
     return c;
 }
 

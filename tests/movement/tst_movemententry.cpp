@@ -561,7 +561,13 @@ void TestMovementEntry::searchEscapesLikeCharacters_data() {
     QTest::newRow("percent is plain") << "50%" << QStringList{"50% X"};
     QTest::newRow("underscore is plain") << "A_" << QStringList{"A_B"};
     QTest::newRow("prefix only") << "AX" << QStringList{"AXB"};
-    QTest::newRow("empty lists all") << "" << QStringList{"50% X", "50X", "AXB", "A_B", "D'AVILA"};
+    // Portuguese order and search: accents and case fold.
+    QTest::newRow("accented prefix") << "joã" << QStringList{"JOÃO"};
+    QTest::newRow("plain finds accented") << "agat" << QStringList{"ÁGATA"};
+    QTest::newRow("accent in the middle") << "d'á" << QStringList{"D'AVILA"};
+    QTest::newRow("lower case") << "a" << QStringList{"ÁGATA", "AXB", "A_B"};
+    QTest::newRow("empty lists all")
+        << "" << QStringList{"50% X", "50X", "ÁGATA", "AXB", "A_B", "BIA", "D'AVILA", "JOÃO"};
 }
 
 void TestMovementEntry::searchEscapesLikeCharacters() {
@@ -572,7 +578,8 @@ void TestMovementEntry::searchEscapesLikeCharacters() {
     int n = 1;
     for (const QString& name :
          {QStringLiteral("D'AVILA"), QStringLiteral("50% X"), QStringLiteral("50X"),
-          QStringLiteral("A_B"), QStringLiteral("AXB")})
+          QStringLiteral("A_B"), QStringLiteral("AXB"), QStringLiteral("BIA"),
+          QStringLiteral("JOÃO"), QStringLiteral("ÁGATA")})
         insertLife(inst.db, QString::number(n++), 1, 0, 1, {{QStringLiteral("MOV_NOME"), name}});
     MovementQuery q(inst.session);
     for (const auto& c :
