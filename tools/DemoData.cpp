@@ -5,7 +5,7 @@
 
 #include "database/Database.h"
 #include "exchange/Envio.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel::demo {
 

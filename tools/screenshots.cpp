@@ -12,20 +12,21 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/Screens.h"
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "documents/frmControles.h"
-#include "exchange/FrmConexao.h"
 #include "exchange/LiveConnectionServices.h"
+#include "exchange/frmConexao.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
+#include "session/Sessao.h"
+#include "session/Startup.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
-#include "shell/Sessao.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
 #include "tools/DemoData.h"
@@ -69,9 +70,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
-    registrarManutencao(frame);
-    registrarConexao(frame);
-    registrarControles(frame);
+    registrarTelas(frame);
     frame.resize(1280, 800);
     Startup startup(s, [] { return false; });
     frame.start(startup);
@@ -125,7 +124,7 @@ int main(int argc, char* argv[]) {
     frame.showRight(nullptr);
     frame.mestre()->screenClosed();
     s.CodSubgrupo = kNewSubgroups;
-    frame.showRight(new FrmConexao(s, std::make_unique<LiveConnectionServices>(s)));
+    frame.showRight(new frmConexao(s, std::make_unique<LiveConnectionServices>(s)));
     save(frame, outDir, QStringLiteral("21-conexao-novos-subgrupos"));
     frame.showRight(nullptr);
     frame.mestre()->screenClosed();

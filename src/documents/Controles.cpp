@@ -4,8 +4,8 @@
 
 #include "common/UserInteraction.h"
 #include "documents/ControlLists.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
 
 namespace quorvel::controles {
 

@@ -13,7 +13,7 @@
 #include "exchange/SendLayout.h"
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel::controles {
 

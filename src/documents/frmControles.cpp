@@ -15,12 +15,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "common/EnterTab.h"
+#include "common/ListHelpers.h"
 #include "common/Twips.h"
 #include "connlib/Erro.h"
-#include "shell/EnterTab.h"
-#include "shell/ListHelpers.h"
-#include "shell/MainFrame.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 
@@ -268,11 +267,6 @@ Opcao frmControles::escolhida() const {
 
 frmControles2* frmControles::segunda() const {
     return findChild<frmControles2*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void registrarControles(MainFrame& frame) {
-    frame.registerScreen(MainMenu::Button::Controles,
-                         [](Sessao& s) -> QWidget* { return new frmControles(s); });
 }
 
 }  // namespace quorvel

@@ -14,7 +14,6 @@ class QTableView;
 
 namespace quorvel {
 
-class MainFrame;
 class Sessao;
 
 namespace controles {
@@ -80,8 +79,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_voltar;
 };
-
-// Registers the control screen for the main screen's "Controles".
-void registrarControles(MainFrame& frame);
 
 }  // namespace quorvel

@@ -4,7 +4,7 @@
 #include "documents/ControlLists.h"
 #include "documents/Controles.h"
 #include "documents/Tabela.h"
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

@@ -9,11 +9,12 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/Screens.h"
 #include "common/Scrambler.h"
 #include "connlib/Biblioteca.h"
 #include "documents/frmControles.h"
+#include "session/Startup.h"
 #include "shell/MainFrame.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "support/TestSupport.h"
 
@@ -352,7 +353,7 @@ void TestControlScreens::voltarGivesTheToolbarBackForATransferredSubgroup() {
     using B = MainMenu::Button;
     for (auto b : {B::Manutencao, B::Conexao, B::Fatura})
         frame.registerScreen(b, [](Sessao&) { return new QWidget; });
-    registrarControles(frame);
+    registrarTelas(frame);
     Startup st(inst.session, [] { return false; });
     QVERIFY(frame.start(st));
     frmMestre* m = frame.mestre();

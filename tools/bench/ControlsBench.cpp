@@ -14,7 +14,7 @@
 #include "documents/ControlLists.h"
 #include "documents/SendHistory.h"
 #include "exchange/Envio.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/MovementData.h"
 
