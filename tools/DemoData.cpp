@@ -1,6 +1,11 @@
 #include "tools/DemoData.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "database/Database.h"
+#include "exchange/Envio.h"
+#include "session/Sessao.h"
 
 namespace quorvel::demo {
 
@@ -152,6 +157,55 @@ void insertDemoLives(Database& db, int count) {
                       0});
     }
     tx.commit();
+}
+
+}  // namespace quorvel::demo
+
+namespace quorvel::demo {
+
+void insertDemoControls(Database& db) {
+    struct Entry {
+        const char* data;
+        const char* hora;
+        int seq;
+        int tipo;
+        int status;
+        const char* obs;
+    };
+    static const Entry entries[] = {
+        {"05/11/2026", "09:30:12", 1, 2, 1, "OK"},
+        {"10/11/2026", "14:02:40", 1, 1, 1, "OK"},
+        {"28/11/2026", "16:45:03", 1, 2, 2, "Falha na conexão com o servidor"},
+        {"28/11/2026", "17:10:55", 1, 2, 1, "OK"},
+        {"05/12/2026", "08:15:21", 1, 1, 3,
+         "Vida 10000007919 (Titular) - VIDA_CAPITAL diferente: enviado 150000, faturado 120000"},
+        {"05/12/2026", "08:15:21", 2, 1, 3, "Vida 10000055433 (Titular) - Registrado a mais"},
+        {"05/12/2026", "08:15:22", 3, 1, 3,
+         "Vida 10000102947 (Cônjuge) - NÃO ENCONTRADO NO MOVIMENTO"},
+        {"12/12/2026", "11:58:40", 1, 2, 1, "OK"},
+    };
+    Transaction tx(db);
+    for (const Entry& e : entries) {
+        db.exec(QStringLiteral("INSERT INTO CONTROLES (LOG_CODSBG, LOG_DATA, LOG_HORA, "
+                               "LOG_SEQUENCIA, LOG_TIPO, LOG_STATUS, LOG_OBS) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("12345678901"), QString::fromLatin1(e.data),
+                 QString::fromLatin1(e.hora), e.seq, e.tipo, e.status, QString::fromUtf8(e.obs)});
+    }
+    tx.commit();
+}
+
+QString writeDemoHistory(Sessao& s) {
+    ENVIO envio(s);
+    envio.GerarTxt();
+    const QDir bkp(s.paths.bkpDir());
+    QDir().mkpath(bkp.path());
+    const QString earlier = s.CodSubgrupo + QStringLiteral("_20261105093012.txt");
+    QFile::remove(bkp.filePath(earlier));
+    QFile::remove(bkp.filePath(envio.NomeArquivo()));
+    QFile::copy(envio.CaminhoArquivo(), bkp.filePath(earlier));
+    QFile::rename(envio.CaminhoArquivo(), bkp.filePath(envio.NomeArquivo()));
+    return envio.NomeArquivo();
 }
 
 }  // namespace quorvel::demo

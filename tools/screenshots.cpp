@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "documents/frmControles.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
 #include "movement/frmConsulta.h"
@@ -58,6 +61,7 @@ int main(int argc, char* argv[]) {
     db::createSchema(db);
     demo::insertDemoSubgroups(db);
     demo::insertDemoLives(db, 60);
+    demo::insertDemoControls(db);
     db.close();
 
     {
@@ -122,6 +126,42 @@ int main(int argc, char* argv[]) {
     s.CodSubgrupo = kNewSubgroups;
     frame.showRight(new frmConexao(s, std::make_unique<LiveConnectionServices>(s)));
     save(frame, outDir, QStringLiteral("21-conexao-novos-subgrupos"));
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+
+    // The control screen, each option's second screen, a loaded history.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    const QString sent = demo::writeDemoHistory(s);
+    frame.mestre()->button(MainMenu::Button::Controles)->trigger();
+    save(frame, outDir, QStringLiteral("30-controles"));
+    if (auto* controles = qobject_cast<frmControles*>(frame.rightScreen())) {
+        const auto second = [&](controles::Opcao o) {
+            controles->opcao(o)->setChecked(true);
+            controles->ok()->click();
+            return controles->segunda();
+        };
+        const auto closeSecond = [&](frmControles2* screen) {
+            delete screen;
+            QApplication::processEvents();
+        };
+        frmControles2* screen = second(controles::Opcao::Controle);
+        save(frame, outDir, QStringLiteral("31-controles-envios"));
+        closeSecond(screen);
+        screen = second(controles::Opcao::Validacao);
+        save(frame, outDir, QStringLiteral("32-controles-validacao"));
+        closeSecond(screen);
+        screen = second(controles::Opcao::Historico);
+        const QList<QListWidgetItem*> found = screen->arquivos()->findItems(sent, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            screen->arquivos()->setCurrentItem(found.first());
+            emit screen->arquivos()->itemClicked(found.first());
+        }
+        save(frame, outDir, QStringLiteral("33-controles-historico"));
+        screen->ok()->click();
+        save(frame, outDir, QStringLiteral("34-controles-historico-carregado"));
+        closeSecond(screen);
+    }
     frame.showRight(nullptr);
 
     {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documents/frmControles.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
 #include "movement/frmManutencao.h"
@@ -23,6 +24,8 @@ void registrarTelas(MainFrame& frame) {
     frame.registerScreen(MainMenu::Button::Conexao, [](Sessao& s) {
         return new frmConexao(s, std::make_unique<LiveConnectionServices>(s));
     });
+    frame.registerScreen(MainMenu::Button::Controles,
+                         [](Sessao& s) -> QWidget* { return new frmControles(s); });
 }
 
 }  // namespace quorvel

@@ -38,6 +38,8 @@ const std::vector<Command>& commands() {
         {"send", "send CODIGO", &cmdSend},
         {"receive", "receive CODIGO", &cmdReceive},
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad},
+        {"controls", "controls CODIGO [--validation]", &cmdControls},
+        {"history", "history CODIGO [ARQUIVO]", &cmdHistory},
     };
     return all;
 }

@@ -53,5 +53,7 @@ int cmdReceiveFile(Context& ctx, const QStringList& args);
 int cmdSend(Context& ctx, const QStringList& args);
 int cmdReceive(Context& ctx, const QStringList& args);
 int cmdInitialLoad(Context& ctx, const QStringList& args);
+int cmdControls(Context& ctx, const QStringList& args);
+int cmdHistory(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

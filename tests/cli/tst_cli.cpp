@@ -15,6 +15,8 @@ private slots:
     void backupWritesQuorvelBkp();
     void sendFileWritesIntoEnvAndPrintsThePath();
     void prevalidateReportsAndFails();
+    void controlsPrintsEitherListTabSeparated();
+    void historyListsTheCopiesAndPrintsOne();
 };
 
 namespace {
@@ -147,6 +149,100 @@ void TestCli::prevalidateReportsAndFails() {
     QVERIFY2(r.err.contains(QStringLiteral("Há movimentos com CPF inválido")), qPrintable(r.err));
     const Run bad = cli(args + QStringList{QStringLiteral("--everything")});
     QCOMPARE(bad.code, 2);
+}
+
+void TestCli::controlsPrintsEitherListTabSeparated() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("10000000001"), QStringLiteral("ALFA"));
+    const auto log = [&inst](const char* data, int seq, int tipo, int status, const char* obs) {
+        test::insertRow(inst.db, QStringLiteral("CONTROLES"),
+                        {{QStringLiteral("LOG_CODSBG"), QStringLiteral("10000000001")},
+                         {QStringLiteral("LOG_DATA"), QString::fromLatin1(data)},
+                         {QStringLiteral("LOG_HORA"), QStringLiteral("08:00:00")},
+                         {QStringLiteral("LOG_SEQUENCIA"), seq},
+                         {QStringLiteral("LOG_TIPO"), tipo},
+                         {QStringLiteral("LOG_STATUS"), status},
+                         {QStringLiteral("LOG_OBS"), QString::fromUtf8(obs)}});
+    };
+    log("28/11/2026", 1, 2, 1, "OK");
+    log("05/12/2026", 1, 1, 3, "Vida não encontrada");
+    log("05/12/2026", 2, 1, 3, "Registrado a mais");
+    inst.db.close();
+    const QStringList base{QStringLiteral("--home"), inst.root(), QStringLiteral("controls"),
+                           QStringLiteral("10000000001")};
+    const Run r = cli(base);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("Data\tHora\tTipo\tStatus\n"
+                                   "28/11/2026\t08:00:00\tEnvio\tOK\n"
+                                   "05/12/2026\t08:00:00\tRecepção\tOK com OBS\n"));
+    const Run v = cli(base + QStringList{QStringLiteral("--validation")});
+    QVERIFY2(v.code == 0, qPrintable(v.err));
+    QCOMPARE(v.out, QStringLiteral("Data\tHora\tOBS\n"
+                                   "05/12/2026\t08:00:00\tVida não encontrada\n"
+                                   "05/12/2026\t08:00:00\tRegistrado a mais\n"));
+    QCOMPARE(cli(base + QStringList{QStringLiteral("--all")}).code, 2);
+    QCOMPARE(cli({QStringLiteral("--home"), inst.root(), QStringLiteral("controls"),
+                  QStringLiteral("1000000000")})
+                 .code,
+             1);
+}
+
+void TestCli::historyListsTheCopiesAndPrintsOne() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("10000000001"), QStringLiteral("ALFA"),
+                         {{QStringLiteral("SBG_TPVALOR"), 1}});
+    movementRow(inst, qint64(11111111111), 1);
+    inst.db.close();
+    const QStringList home{QStringLiteral("--home"), inst.root()};
+    const Run sent =
+        cli(home + QStringList{QStringLiteral("send-file"), QStringLiteral("10000000001")});
+    QVERIFY2(sent.code == 0, qPrintable(sent.err));
+    // The copy the connection library keeps after an upload.
+    const QString name = QFileInfo(sent.out.trimmed()).fileName();
+    QDir().mkpath(inst.paths().bkpDir());
+    QVERIFY(QFile::rename(sent.out.trimmed(), QDir(inst.paths().bkpDir()).filePath(name)));
+
+    const QStringList history =
+        home + QStringList{QStringLiteral("history"), QStringLiteral("10000000001")};
+    const Run list = cli(history);
+    QVERIFY2(list.code == 0, qPrintable(list.err));
+    QCOMPARE(list.out, name + QLatin1Char('\n'));
+
+    const Run rows = cli(history + QStringList{name});
+    QVERIFY2(rows.code == 0, qPrintable(rows.err));
+    const QStringList lines = rows.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("Mov\tIdent\tT/C\tNome\tNasc\tSexo\tE.C.\tCPF\tMatr.\t"
+                                         "PIS\tR.G.\tOrg.Exp.\tUF Exp.\tDt.Exp.\tMovim\tSalário"));
+    const QStringList cells = lines.at(1).split(QLatin1Char('\t'));
+    QCOMPARE(cells.size(), 16);
+    QCOMPARE(cells.at(0), QStringLiteral("Incl"));
+    QCOMPARE(cells.at(3), QStringLiteral("ANA"));
+    QCOMPARE(cells.at(5), QStringLiteral("Feminino"));
+    QCOMPARE(cells.at(6), QStringLiteral("Solteiro"));
+    QCOMPARE(cells.at(14), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(cells.at(15), QStringLiteral("5000"));
+
+    // Only a name of the list is read, never a path.
+    for (const QString& other : {QStringLiteral("../quorvel.db"), QStringLiteral("x.txt"),
+                                 inst.paths().bkpDir() + QLatin1Char('/') + name}) {
+        const Run refused = cli(history + QStringList{other});
+        QCOMPARE(refused.code, 1);
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY2(refused.err.contains(QStringLiteral("Arquivo não encontrado")),
+                 qPrintable(refused.err));
+    }
+    // A damaged copy: the report names the file and the line.
+    {
+        QFile f(QDir(inst.paths().bkpDir()).filePath(name));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\x01\x02\r\n");
+    }
+    const Run damaged = cli(history + QStringList{name});
+    QCOMPARE(damaged.code, 1);
+    QVERIFY2(damaged.err.contains(QStringLiteral("Módulo Quorvel - ") + name +
+                                  QStringLiteral(", linha 4")),
+             qPrintable(damaged.err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -6,6 +6,7 @@
 #include "connlib/Configuracao.h"
 #include "connlib/FtpServer.h"
 #include "database/Database.h"
+#include "documents/ControlLists.h"
 #include "exchange/ConnectionRoads.h"
 #include "exchange/LiveConnectionServices.h"
 #include "insurer/Billing.h"
@@ -151,6 +152,7 @@ private slots:
     void spouseExclusionAndDocumentsComeBack();
     void repeatedInvoiceIsSetAsideAndTheNextGoesThrough();
     void aNewInvoiceReplacesTheOneWaitingUnderAnotherCase();
+    void controlListsOfASendAndAReceptionWithObservations();
 
 private:
     std::unique_ptr<test::FtpServer> m_server;
@@ -458,6 +460,40 @@ void TestMonthlyRoad::aNewInvoiceReplacesTheOneWaitingUnderAnotherCase() {
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
     QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
     QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM FATURA WHERE FAT_CODSBG = ?")), 1);
+}
+
+// What the control screen lists after a send and a reception whose
+// reconciliation found a life that was not billed.
+void TestMonthlyRoad::controlListsOfASendAndAReceptionWithObservations() {
+    Road road(*m_server);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    road.db.exec(QStringLiteral("DELETE FROM CONTROLES"));
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    // Keyed after the send: the invoice does not bill it.
+    road.db.exec(
+        QStringLiteral("INSERT INTO MOVIMENTO (MOV_CODSBG, MOV_IDENT, MOV_TIPO, MOV_NOME, "
+                       "MOV_DTNASC, MOV_SEXO, MOV_ESTCIVIL, MOV_TPMOV, MOV_VALOR, MOV_CPF, "
+                       "MOV_DOCTO_EMISS, MOV_FLAG_PROPOSTA) "
+                       "VALUES (?, 11144477735, 1, 'LIA', '1990-01-01', 2, 1, 1, 9000, "
+                       "11144477735, '00/00/0000', 'S')"),
+        {kCode});
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+
+    QStringList controle;
+    for (const QStringList& l : controles::listaDeControle(road.db, kCode).linhas)
+        controle << l.at(2) + QLatin1Char('/') + l.at(3);
+    QCOMPARE(controle,
+             (QStringList{QStringLiteral("Envio/OK"), QStringLiteral("Recepção/OK com OBS")}));
+    const controles::Tabela validacao = controles::listaDeValidacao(road.db, kCode);
+    QVERIFY(!validacao.linhas.isEmpty());
+    QStringList obs;
+    for (const QStringList& l : validacao.linhas)
+        obs << l.at(2);
+    QVERIFY2(obs.join(QLatin1Char('|')).contains(QStringLiteral("11144477735")),
+             qPrintable(obs.join(QLatin1Char('|'))));
 }
 
 QTEST_GUILESS_MAIN(TestMonthlyRoad)

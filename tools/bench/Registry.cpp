@@ -7,6 +7,8 @@ int consultaBench(const QString& workDir);
 int runPrevalidate(const QString& workDir);
 int runSendFile(const QString& workDir);
 int runReception(const QString& workDir);
+int runControls(const QString& workDir);
+int runHistory(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -15,6 +17,8 @@ const std::vector<Benchmark>& all() {
         {"prevalidate", "pre-validation of 50,000 movement rows", &runPrevalidate},
         {"sendfile", "send file of 50,000 movement rows", &runSendFile},
         {"reception", "invoice of 50,000 lives over a 50,000-row movement", &runReception},
+        {"controls", "control and validation lists over 200,000 control-log rows", &runControls},
+        {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
     };
     return list;
 }
