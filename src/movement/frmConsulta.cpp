@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/Twips.h"
 #include "database/Database.h"
@@ -23,6 +25,19 @@ namespace quorvel {
 namespace {
 // Typing reloads the list once the user pauses, not on every key.
 constexpr int kPauseMs = 300;
+constexpr int kColunaIdentificacao = 0;
+constexpr int kColunaCertificado = 9;
+
+class Centralizado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
 }  // namespace
 
 frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
@@ -68,6 +83,8 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->verticalHeader()->setDefaultSectionSize(20);
     m_grade->verticalHeader()->hide();
+    if (!m_acompanhamento)
+        m_grade->setItemDelegateForColumn(kColunaCertificado, new Centralizado(m_grade));
     layout->addWidget(m_grade, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -172,6 +189,13 @@ void frmConsulta::mostrar(const MovementQuery::Consulta& c) {
         if (widths[i] > 0)
             m_grade->setColumnWidth(i, twips(widths[i]));
     }
+    // An identification is read whole: its column grows when the digits
+    // or the heading would be cut.
+    const QAbstractItemView* grade = m_grade;
+    const int cabe = std::max(grade->sizeHintForColumn(kColunaIdentificacao),
+                              m_grade->horizontalHeader()->sectionSizeHint(kColunaIdentificacao));
+    if (cabe > m_grade->columnWidth(kColunaIdentificacao))
+        m_grade->setColumnWidth(kColunaIdentificacao, cabe);
 }
 
 }  // namespace quorvel
