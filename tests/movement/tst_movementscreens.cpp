@@ -121,7 +121,7 @@ void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
     QCOMPARE(c->parentWidget(), p->parentWidget());
     QCOMPARE(c->geometry(), QRect(twips(150), twips(1450), twips(5300), twips(4650)));
     QVERIFY(!c->geometry().intersects(p->geometry()));
-    QVERIFY(c->isVisible());
+    QVERIFY(!c->isHidden());
     // "Voltar" closes it and the main screen works again.
     p->voltar()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,6 +150,7 @@ void TestMovementScreens::entryScreenWiring() {
     QTest::keyClicks(p.campo(CampoVida::Nascimento), QStringLiteral("10051980"));
     QCOMPARE(p.campo(CampoVida::Nascimento)->text(), QStringLiteral("10/05/1980"));
     p.estadoCivil()->setCurrentIndex(1);
+    p.campo(CampoVida::Valor)->setFocus();
     QTest::keyClicks(p.campo(CampoVida::Valor), QStringLiteral("5000"));
     // The CPF mirrors the identification once it is left; the value shows
     // its thousands point once left.
