@@ -189,13 +189,15 @@ void frmConsulta::mostrar(const MovementQuery::Consulta& c) {
         if (widths[i] > 0)
             m_grade->setColumnWidth(i, twips(widths[i]));
     }
-    // An identification is read whole: its column grows when the digits
-    // or the heading would be cut.
+    // An identification is read whole and no heading is cut: a column
+    // grows past its width when its heading or contents need it.
     const QAbstractItemView* grade = m_grade;
-    const int cabe = std::max(grade->sizeHintForColumn(kColunaIdentificacao),
-                              m_grade->horizontalHeader()->sectionSizeHint(kColunaIdentificacao));
-    if (cabe > m_grade->columnWidth(kColunaIdentificacao))
-        m_grade->setColumnWidth(kColunaIdentificacao, cabe);
+    for (int i = 0; i < m_grade->model()->columnCount(); ++i) {
+        const int cabe = std::max(i == kColunaIdentificacao ? grade->sizeHintForColumn(i) : 0,
+                                  m_grade->horizontalHeader()->sectionSizeHint(i));
+        if (cabe > m_grade->columnWidth(i))
+            m_grade->setColumnWidth(i, cabe);
+    }
 }
 
 }  // namespace quorvel

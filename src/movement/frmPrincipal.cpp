@@ -204,7 +204,10 @@ void frmPrincipal::construir() {
                                   ? static_cast<QValidator*>(new Filtra_Numero)
                                   : static_cast<QValidator*>(new Filtra_Valor);
     m_valor = edit(m_paineis, 10, valueFilter);
-    m_rotuloMov = label(QStringLiteral("Capital"), m_paineis);
+    // Its text changes with the mode; room for the longer one keeps it whole.
+    m_rotuloMov = label(QStringLiteral("Data Movimento"), m_paineis);
+    m_rotuloMov->setMinimumWidth(m_rotuloMov->minimumSizeHint().width());
+    m_rotuloMov->setText(QStringLiteral("Capital"));
     m_campoMov = edit(m_paineis, 10, dateFilter(nullptr));
     g->addWidget(m_rotuloValor, r, 0);
     g->addWidget(m_valor, r, 1, 1, 2);

@@ -90,6 +90,7 @@ private slots:
     void alterationKeepsTheStoredTexts();
     void spouseRoadThroughTheWidgets();
     void voltarWhileKeyingIsRefused();
+    void noLabelIsCut();
 };
 
 void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
@@ -198,10 +199,12 @@ void TestMovementScreens::consultationWiring() {
     QCOMPARE(c->grade()->model()->rowCount(), 1);
     QCOMPARE(c->grade()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Identificação"));
-    // The whole identification and its heading are shown.
+    // The whole identification is shown, and no heading is cut.
     const QAbstractItemView* grade = c->grade();
     QVERIFY(c->grade()->columnWidth(0) >= grade->sizeHintForColumn(0));
-    QVERIFY(c->grade()->columnWidth(0) >= c->grade()->horizontalHeader()->sectionSizeHint(0));
+    for (int i = 0; i < c->grade()->model()->columnCount(); ++i)
+        QVERIFY2(c->grade()->columnWidth(i) >= c->grade()->horizontalHeader()->sectionSizeHint(i),
+                 qPrintable(c->grade()->model()->headerData(i, Qt::Horizontal).toString()));
     // Typing reloads after a pause.
     QTest::keyClicks(c->busca(), QStringLiteral("X"));
     QCOMPARE(c->grade()->model()->rowCount(), 1);
@@ -327,6 +330,22 @@ void TestMovementScreens::voltarWhileKeyingIsRefused() {
     p->voltar()->trigger();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!p);
+}
+
+void TestMovementScreens::noLabelIsCut() {
+    test::Installation inst;
+    useSubgroup(inst, {{QStringLiteral("SBG_TPVALOR"), 1}});
+    frmPrincipal p(inst.session);
+    activate(p);
+    for (auto a : {MovementEntry::Acao::Incluir, MovementEntry::Acao::Excluir}) {
+        p.botao(a)->trigger();
+        QApplication::processEvents();
+        for (QLabel* l : p.findChildren<QLabel*>()) {
+            if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty())
+                QVERIFY2(l->width() >= l->minimumSizeHint().width(),
+                         qPrintable(QStringLiteral("%1 %2 < %3").arg(l->text()).arg(l->width()).arg(l->minimumSizeHint().width())));
+        }
+    }
 }
 
 QTEST_MAIN(TestMovementScreens)
