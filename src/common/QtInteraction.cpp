@@ -50,8 +50,7 @@ void QtInteraction::message(const QString& text, Icon icon, const QString& title
     QApplication::restoreOverrideCursor();
 }
 
-bool QtInteraction::ask(const QString& text, Icon icon, const QString& title,
-                        Answer byDefault) {
+bool QtInteraction::ask(const QString& text, Icon icon, const QString& title, Answer byDefault) {
     QMessageBox box(toQt(icon), titleOf(title), forDisplay(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::PlainText);

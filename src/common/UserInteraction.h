@@ -25,8 +25,8 @@ public:
                          const QString& title = kTitle) = 0;
     // Yes/No question; true for Yes. BYDEFAULT is the button Enter presses
     // (No where a hasty Enter must not act).
-    virtual bool ask(const QString& text, Icon icon = Icon::Question,
-                     const QString& title = kTitle, Answer byDefault = Answer::Yes) = 0;
+    virtual bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle,
+                     Answer byDefault = Answer::Yes) = 0;
 
     // What an operation did, in the main window's status line (beside its
     // messages, never instead of them).

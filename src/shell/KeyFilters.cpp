@@ -1,8 +1,8 @@
 #include "shell/KeyFilters.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QVariant>
+#include <algorithm>
 
 namespace quorvel {
 

@@ -122,8 +122,9 @@ void TestRecepcao::initialLoadCreatesTheSubgroupWithItsLives() {
     QCOMPARE(snapshot(t.db, QStringLiteral("VIDAS")), QStringList());
     QCOMPARE(logTexts(t.db), QStringList{QStringLiteral("1|OK")});
     // The main window's status line says what came in.
-    QCOMPARE(t.ui.statuses,
-             QStringList{QStringLiteral("Carga inicial do subgrupo %1 recebida: 6 vidas.").arg(kCode)});
+    QCOMPARE(
+        t.ui.statuses,
+        QStringList{QStringLiteral("Carga inicial do subgrupo %1 recebida: 6 vidas.").arg(kCode)});
 }
 
 void TestRecepcao::invoiceAfterTheInitialLoadReconcilesToOk() {
@@ -140,8 +141,7 @@ void TestRecepcao::invoiceAfterTheInitialLoadReconcilesToOk() {
     QCOMPARE(t.db.count(QStringLiteral("SELECT count(*) FROM FATURA")), 1);
     QCOMPARE(movimentos(t.db, kCode), 6);
     QCOMPARE(rec.colecoes().vidas.Count(), 0);
-    const QString fatura =
-        t.db.scalar(QStringLiteral("SELECT FAT_FATURA FROM FATURA")).toString();
+    const QString fatura = t.db.scalar(QStringLiteral("SELECT FAT_FATURA FROM FATURA")).toString();
     QCOMPARE(t.ui.statuses.last(),
              QStringLiteral("Fatura %1 do subgrupo %2 recebida: 6 vidas, nenhuma diferença com a "
                             "movimentação enviada.")

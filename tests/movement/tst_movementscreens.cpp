@@ -343,7 +343,10 @@ void TestMovementScreens::noLabelIsCut() {
         for (QLabel* l : p.findChildren<QLabel*>()) {
             if (l->isVisible() && !l->wordWrap() && !l->text().isEmpty())
                 QVERIFY2(l->width() >= l->minimumSizeHint().width(),
-                         qPrintable(QStringLiteral("%1 %2 < %3").arg(l->text()).arg(l->width()).arg(l->minimumSizeHint().width())));
+                         qPrintable(QStringLiteral("%1 %2 < %3")
+                                        .arg(l->text())
+                                        .arg(l->width())
+                                        .arg(l->minimumSizeHint().width())));
         }
     }
 }

@@ -182,8 +182,8 @@ void TestKeyFilters::shownTextIsLeftAlone_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::newRow("accents kept, accent typed refused") << "Alfanumerico"
-                                                         << "JOÃO" << 4 << "ÃS"
-                                                         << "JOÃOS";
+                                                        << "JOÃO" << 4 << "ÃS"
+                                                        << "JOÃOS";
     QTest::newRow("typed between loaded accents") << "Alfanumerico"
                                                   << "ÃÃ" << 1 << "Ã1"
                                                   << "Ã1Ã";
