@@ -131,11 +131,16 @@ void TestScreenCycle::monthlyCycleThroughTheScreens() {
     {
         auto f = w.start();
         QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
         w.shot(*f, QStringLiteral("01-inicio"));
         choose(*f, QStringLiteral("Novos subgrupos"));
         type(f->mestre()->codeField(), kCode);
         w.shot(*f, QStringLiteral("02-novo-subgrupo"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // presses "OK"
+        // Eleven digits send the focus to "OK"; Enter presses it.
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    QApplication::focusWidget() != f->mestre()->codeField());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
         auto* c = qobject_cast<FrmConexao*>(f->rightScreen());
         QVERIFY2(c, qPrintable(w.ui.texts().join(QLatin1Char('|'))));
