@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "database/Database.h"
-#include "shell/KeyFilters.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

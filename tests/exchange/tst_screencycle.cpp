@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "app/Screens.h"
 #include "connlib/Biblioteca.h"
 #include "connlib/Configuracao.h"
 #include "connlib/FtpServer.h"
@@ -15,8 +16,8 @@
 #include "insurer/Publish.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
+#include "session/Startup.h"
 #include "shell/MainFrame.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "support/TestSupport.h"
 
@@ -59,8 +60,7 @@ public:
     std::unique_ptr<MainFrame> start() {
         db.close();
         auto frame = std::make_unique<MainFrame>(session, QString());
-        registrarManutencao(*frame);
-        registrarConexao(*frame);
+        registrarTelas(*frame);
         Startup st(session, [] { return false; });
         if (!frame->start(st))
             return nullptr;

@@ -9,12 +9,13 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/Screens.h"
 #include "common/Twips.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
+#include "session/Startup.h"
 #include "shell/MainFrame.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "support/TestSupport.h"
 
@@ -98,7 +99,7 @@ void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
     test::insertSubgroup(inst.db, kCode, QStringLiteral("ALFA"));
     inst.db.close();
     MainFrame frame(inst.session, QString());
-    registrarManutencao(frame);
+    registrarTelas(frame);
     Startup st(inst.session, [] { return false; });
     QVERIFY(frame.start(st));
     QVERIFY(frame.mestre()->button(MainMenu::Button::Manutencao)->isEnabled());
