@@ -28,9 +28,7 @@ const QString kSpouseCpf = QStringLiteral("11144477735");
 
 void useSubgroup(test::Installation& inst, const QVariantMap& fields = {}) {
     test::insertSubgroup(inst.db, kCode, QStringLiteral("ALFA"), fields);
-    inst.session.CodSubgrupo = kCode;
-    inst.session.parametros = *Parametros::load(inst.db, kCode);
-    inst.session.IdadeLimite = inst.session.parametros.idadeLimite();
+    QCOMPARE(inst.session.SelecionarSubgrupo(kCode), Sessao::Selecao::Selecionado);
 }
 
 void insertTitular(Database& db, const QVariantMap& more = {}) {
