@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -36,15 +37,19 @@ bool Enter_Tab::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    if (qobject_cast<QAbstractButton*>(watched) || qobject_cast<QTextEdit*>(watched) ||
-        qobject_cast<QPlainTextEdit*>(watched)) {
+    if (qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched))
         return false;
-    }
     // Ancestors see the key only when the focus widget ignores it; act on
     // the widget that has the focus, once.
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (QApplication::focusWidget() && w != QApplication::focusWidget()))
         return false;
+    // A push button with the focus (the save after a lookup) is pressed.
+    if (auto* b = qobject_cast<QPushButton*>(watched)) {
+        if (b->isEnabled())
+            b->click();
+        return true;
+    }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(w, &tab);
     return true;

@@ -6,9 +6,10 @@ class QWidget;
 
 namespace quorvel {
 
-// Enter moves the focus to the next field, as Tab does. Filters the key
-// presses of a screen and of every widget inside it (also those added
-// later); buttons and multi-line texts keep their Enter.
+// Enter moves the focus to the next field, as Tab does, and presses a push
+// button that has the focus. Filters the key presses of a screen and of
+// every widget inside it (also those added later); multi-line texts keep
+// their Enter.
 class Enter_Tab : public QObject {
     Q_OBJECT
 public:

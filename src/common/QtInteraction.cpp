@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace quorvel {
 
@@ -48,16 +50,23 @@ void QtInteraction::message(const QString& text, Icon icon, const QString& title
     QApplication::restoreOverrideCursor();
 }
 
-bool QtInteraction::ask(const QString& text, Icon icon, const QString& title) {
+bool QtInteraction::ask(const QString& text, Icon icon, const QString& title, Answer byDefault) {
     QMessageBox box(toQt(icon), titleOf(title), forDisplay(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.setDefaultButton(byDefault == Answer::No ? QMessageBox::No : QMessageBox::Yes);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = box.exec();
     QApplication::restoreOverrideCursor();
     return answer == QMessageBox::Yes;
+}
+
+void QtInteraction::status(const QString& text) {
+    auto* window = qobject_cast<QMainWindow*>(m_parent ? m_parent->window() : nullptr);
+    if (window)
+        window->statusBar()->showMessage(text);
 }
 
 void QtInteraction::setBusy(bool busy) {

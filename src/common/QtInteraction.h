@@ -17,7 +17,8 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text, Icon icon, const QString& title) override;
-    bool ask(const QString& text, Icon icon, const QString& title) override;
+    bool ask(const QString& text, Icon icon, const QString& title, Answer byDefault) override;
+    void status(const QString& text) override;
     void setBusy(bool busy) override;
     void progressStart(const QString& caption, const QString& label, int maximum) override;
     void progressSet(int value, const QString& label) override;

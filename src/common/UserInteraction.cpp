@@ -8,8 +8,9 @@ void RecordingInteraction::message(const QString& text, Icon icon, const QString
         onShown(shown.back());
 }
 
-bool RecordingInteraction::ask(const QString& text, Icon icon, const QString& title) {
-    shown.push_back({Shown::Question, text, icon, title});
+bool RecordingInteraction::ask(const QString& text, Icon icon, const QString& title,
+                               Answer byDefault) {
+    shown.push_back({Shown::Question, text, icon, title, byDefault});
     if (onShown)
         onShown(shown.back());
     if (answers.empty())

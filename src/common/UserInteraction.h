@@ -12,6 +12,9 @@ inline const QString kTitle = QStringLiteral("TREVALINOS - Movimentação Eletr�
 
 enum class Icon { None, Information, Warning, Critical, Question };
 
+// The button of a question that Enter presses.
+enum class Answer { Yes, No };
+
 // Every message box, question, busy pointer, progress display and "the
 // program ends now" goes through here. Texts are exact; line breaks CR LF.
 class UserInteraction {
@@ -20,9 +23,14 @@ public:
 
     virtual void message(const QString& text, Icon icon = Icon::Warning,
                          const QString& title = kTitle) = 0;
-    // Yes/No question; true for Yes.
-    virtual bool ask(const QString& text, Icon icon = Icon::Question,
-                     const QString& title = kTitle) = 0;
+    // Yes/No question; true for Yes. BYDEFAULT is the button Enter presses
+    // (No where a hasty Enter must not act).
+    virtual bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle,
+                     Answer byDefault = Answer::Yes) = 0;
+
+    // What an operation did, in the main window's status line (beside its
+    // messages, never instead of them).
+    virtual void status(const QString& text) = 0;
 
     virtual void setBusy(bool busy) = 0;
 
@@ -61,10 +69,12 @@ public:
         QString text;
         Icon icon;
         QString title;
+        Answer byDefault = Answer::Yes;  // of a question
     };
 
     void message(const QString& text, Icon icon, const QString& title) override;
-    bool ask(const QString& text, Icon icon, const QString& title) override;
+    bool ask(const QString& text, Icon icon, const QString& title, Answer byDefault) override;
+    void status(const QString& text) override { statuses << text; }
     void setBusy(bool busy) override;
     void progressStart(const QString& caption, const QString& label, int maximum) override;
     void progressSet(int value, const QString& label) override;
@@ -82,6 +92,7 @@ public:
     std::function<void(const Shown&)> onShown;
 
     std::vector<Shown> shown;
+    QStringList statuses;
     QStringList progressLabels;
     int busyDepth = 0;
     int keepAliveCalls = 0;

@@ -338,7 +338,7 @@ void Atualizar::TravarSistema() {
                                "computador")}) +
         kCrLf;
     const QString titulo = e.nomeCliente + QStringLiteral(" - ") + e.descricaoSistema;
-    if (!interacao().ask(texto, quorvel::Icon::Warning, titulo)) {
+    if (!interacao().ask(texto, quorvel::Icon::Warning, titulo, quorvel::Answer::No)) {
         throw quorvel::Error(
             quorvel::kUserError, kModulo + QStringLiteral("Travar Sistema"),
             QStringLiteral("\r\n\r\nAtenção...\r\n\r\nVocê decidiu não reiniciar o "

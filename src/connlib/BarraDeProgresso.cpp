@@ -79,6 +79,11 @@ void BarraDeProgresso::Animar(const QString& pTipoDoAvi, const QString& pCaption
             estado().janelaProgresso = nullptr;
             w->fechar();
         }
+        // Every display ends the hourglass its caller set.
+        if (temTela()) {
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
     });
 }
 

@@ -107,6 +107,28 @@ void RECEPCAO::reiniciar() {
     grupoPrincipal.clear();
     novoEstipulante.clear();
     m_vidasRecebidas = 0;
+    m_diferencas = 0;
+}
+
+QString RECEPCAO::resumo(bool cargaInicial) const {
+    const QString vidas = m_vidasRecebidas == 1
+                              ? QStringLiteral("1 vida")
+                              : QString::number(m_vidasRecebidas) + QStringLiteral(" vidas");
+    if (cargaInicial)
+        return QStringLiteral("Carga inicial do subgrupo %1 recebida: %2.")
+            .arg(m_s.CodSubgrupo, vidas);
+    if (modo == QLatin1Char(kModoTransferencia))
+        return QStringLiteral("Transferência do subgrupo %1 recebida.").arg(m_s.CodSubgrupo);
+    QString fatura = QString::number(m_estado.numeroFatura);
+    if (m_estado.numeroRefatura != 0)
+        fatura += QLatin1Char('/') + QString::number(m_estado.numeroRefatura);
+    const QString diferencas =
+        m_diferencas == 0 ? QStringLiteral("nenhuma diferença com a movimentação enviada")
+        : m_diferencas == 1
+            ? QStringLiteral("1 diferença registrada no controle")
+            : QString::number(m_diferencas) + QStringLiteral(" diferenças registradas no controle");
+    return QStringLiteral("Fatura %1 do subgrupo %2 recebida: %3, %4.")
+        .arg(fatura, m_s.CodSubgrupo, vidas, diferencas);
 }
 
 int RECEPCAO::tipoLog() const {
@@ -195,6 +217,7 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
         db.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_BLOQ = 0 WHERE SBG_CODSBG = ?"),
                 {m_s.CodSubgrupo});
         tx.commit();
+        m_s.ui.status(resumo(cargaInicial));
     } catch (const Error& e) {
         // The transaction is gone by now: the database is as it was before.
         m_s.ui.progressEnd();
@@ -358,6 +381,7 @@ void RECEPCAO::concluirFatura() {
         vidasDaFatura(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
     ligarConjuges(m_s.Conexao, code, vidas);
     const int entradas = conciliarMovimento(m_s, code, vidas, tipoLog());
+    m_diferencas = entradas;
     if (entradas == 0)
         gravaControle(kLogOk, QStringLiteral("OK"));
     const DestinoMovimento destino{code, modo, novoCodigo};

@@ -74,6 +74,8 @@ private:
     void transferirMovimento(const QString& code);
     void GRAVA_COL_LAYOUT(ATUALIZACAO& at, const QString& key);
     void gravaControle(int status, const QString& texto);
+    // What the reception did, for the main window's status line.
+    QString resumo(bool cargaInicial) const;
     int tipoLog() const;
 
     Sessao& m_s;
@@ -81,6 +83,7 @@ private:
     ColecoesRecebidas m_col;
     QString m_chaveBoleto;
     int m_vidasRecebidas = 0;
+    int m_diferencas = 0;  // control-log entries of the reconciliation
     Liberacao m_liberacao;
 };
 

@@ -34,6 +34,11 @@ qint64 number(const QString& text) {
     return ok ? n : 0;
 }
 
+QString vidasAlteradas(int n) {
+    return n == 1 ? QStringLiteral("1 vida alterada")
+                  : QString::number(n) + QStringLiteral(" vidas alteradas");
+}
+
 // PERCENT of VALUE, rounded half away from zero to the cent.
 Money percentOf(Money value, int percent) {
     return Money::fromCents(divRoundHalfAway(value.cents() * percent, 100));
@@ -134,6 +139,10 @@ int MovementEntry::campoEspelho() const {
     return t == 2 || t == 3 ? t : 1;
 }
 
+bool MovementEntry::espelhoEditavel() const {
+    return campos.tipo == 2 && campoEspelho() == 1;
+}
+
 bool MovementEntry::tipoHabilitado() const {
     return m_s.parametros.SBG_TIPO_CONJ != 3;
 }
@@ -151,11 +160,16 @@ void MovementEntry::INICIALIZA() {
     m_ap.botaoSalvar = modo() == kExcluir ? QStringLiteral("Excluir") : QStringLiteral("Salvar");
 }
 
+bool MovementEntry::livre() {
+    if (!emDigitacao())
+        return true;
+    m_s.ui.message(QStringLiteral("Digitação iniciada"), Icon::Warning, kTitle);
+    return false;
+}
+
 bool MovementEntry::toolbar(Acao a) {
-    if (emDigitacao()) {
-        m_s.ui.message(QStringLiteral("Digitação iniciada"), Icon::Warning, kTitle);
+    if (!livre())
         return false;
-    }
     const bool native = m_s.parametros.SBG_MIGR_NTV == QStringLiteral("S");
     const bool salary = m_s.parametros.SBG_TPVALOR == 1;
     using CM = AparenciaEntrada::CampoMov;
@@ -220,6 +234,10 @@ CampoVida MovementEntry::escolherTipo(int tipo) {
         campos.tipo = 2;
         m_ap.valorSomenteLeitura = true;
         m_ap.identTitular = modo() == kIncluir;
+        // The CPF mirrored for a titular is not the spouse's own.
+        if (modo() == kIncluir && espelhoEditavel() &&
+            campos.cpf.trimmed() == campos.identificacao.trimmed())
+            campos.cpf.clear();
     } else {
         campos.tipo = 1;
         campos.identTitular.clear();
@@ -240,9 +258,9 @@ CampoVida MovementEntry::LER_MOVIMENTO() {
     }
     campos.identificacao = ident;
     const int tipo = campos.tipo == 2 ? 2 : 1;
-    // A spouse keeps its own CPF, employee number or PIS; its row carries
-    // the titular's identification.
-    if (tipo == 1) {
+    // A spouse keeps its own CPF; its row carries the titular's
+    // identification (and so the titular's employee number or PIS).
+    if (!espelhoEditavel()) {
         switch (campoEspelho()) {
             case 2:
                 campos.matricula = ident;
@@ -329,8 +347,7 @@ void MovementEntry::preencher(const MovimentoValores& row) {
     if (!row.MOV_DOCTO_UF.trimmed().isEmpty())
         campos.uf = row.MOV_DOCTO_UF;
     campos.dataMovimento = dates::toScreen(p.SBG_INICVIG);
-    campos.valor =
-        p.SBG_TPVALOR == 3 ? formats::wholeOfMoney(row.MOV_VALOR) : formats::money(row.MOV_VALOR);
+    campos.valor = formatarValor(row.MOV_VALOR);
     m_premioAnterior = row.MOV_PREMIO_ANT.cents() != 0 ? row.MOV_PREMIO_ANT : row.MOV_VALOR;
     if (row.MOV_CAPITAL_ANT != 0)
         m_capitalAnterior = row.MOV_CAPITAL_ANT;
@@ -393,11 +410,15 @@ void MovementEntry::mostrarCapital() {
     campos.capital = v ? formats::whole(capitalDoValor(*v, idadeDigitada())) : QString();
 }
 
+QString MovementEntry::formatarValor(Money valor) const {
+    return m_s.parametros.SBG_TPVALOR == 3 ? formats::wholeOfMoney(valor) : formats::money(valor);
+}
+
 void MovementEntry::sairValor() {
     const std::optional<Money> v = Money::parse(campos.valor);
     if (!v)
         return;
-    campos.valor = m_s.parametros.SBG_TPVALOR == 3 ? formats::wholeOfMoney(*v) : formats::money(*v);
+    campos.valor = formatarValor(*v);
     if (m_s.parametros.SBG_TPVALOR == 1)
         mostrarCapital();
 }
@@ -724,7 +745,7 @@ CampoVida MovementEntry::aplicarAlteracao(Alteracao a, const QString& valorUnico
                 return CampoVida::Fator;
             }
             BusyScope busy(m_s.ui);
-            aplicarFator(*f);
+            aplicarFator(*f, fator.trimmed());
             m_ap.quadroAlteracao = false;
             return CampoVida::Nenhum;
         }
@@ -738,10 +759,13 @@ void MovementEntry::aplicarValorUnico(Money valor) {
                                     "MOV_TPMOV WHEN 0 THEN 2 ELSE MOV_TPMOV END WHERE "
                                     "MOV_CODSBG = ? AND MOV_TPMOV IN (0, 1, 2)"),
                      {valor.toDouble(), m_s.CodSubgrupo});
+    const int vidas = m_s.Conexao.changes();
     tx.commit();
+    m_s.ui.status(QStringLiteral("Valor único %1 aplicado: %2.")
+                      .arg(formatarValor(valor), vidasAlteradas(vidas)));
 }
 
-void MovementEntry::aplicarFator(Fracao f) {
+void MovementEntry::aplicarFator(Fracao f, const QString& texto) {
     // The new value is cents x numerator / (100 x denominator), a whole
     // number rounded half to even, in integer arithmetic.
     Transaction tx(m_s.Conexao);
@@ -756,7 +780,10 @@ void MovementEntry::aplicarFator(Fracao f) {
             "FROM f))) "
             "WHERE MOV_CODSBG = ? AND MOV_TPMOV <> 3"),
         {f.numerador, f.denominador * 100, m_s.CodSubgrupo});
+    const int vidas = m_s.Conexao.changes();
     tx.commit();
+    m_s.ui.status(QStringLiteral("Fator %1 aplicado sobre os valores: %2.")
+                      .arg(texto, vidasAlteradas(vidas)));
 }
 
 std::optional<CampoVida> MovementEntry::escolherDaConsulta(qint64 ident, int tipo) {

@@ -80,6 +80,9 @@ public:
     // The CPF, employee-number or PIS field mirrors the identification and
     // cannot be edited; 1, 2 or 3 after SBG_TPIDENT.
     int campoEspelho() const;
+    // A spouse's row carries its titular's identification, so the CPF field
+    // holds the spouse's own CPF and is keyed.
+    bool espelhoEditavel() const;
     bool tipoHabilitado() const;  // false when the subgroup has no spouse coverage
 
     // An identification is keyed: the toolbar refuses a change of mode.
@@ -87,6 +90,9 @@ public:
 
     // The toolbar; false after "Digitação iniciada".
     bool toolbar(Acao a);
+    // Whether a toolbar button may act ("Voltar" too): false after
+    // "Digitação iniciada".
+    bool livre();
     void INICIALIZA();
     CampoVida escolherTipo(int tipo);
     CampoVida LER_MOVIMENTO();
@@ -132,6 +138,8 @@ private:
 
     void preencher(const MovimentoValores& row);
     void mostrarCapital();
+    // "#,##0" for a capital (SBG_TPVALOR 3), else "#,##0.00".
+    QString formatarValor(Money valor) const;
     int idadeDigitada() const;
     qint64 capitalDoValor(Money valor, int idade) const;
     Money capitalComoDinheiro(Money valor, int idade) const;
@@ -141,7 +149,7 @@ private:
     void gravarAlteracao(MovimentoValores& v, qint64 capital);
     void gravarExclusao();
     void aplicarValorUnico(Money valor);
-    void aplicarFator(Fracao f);
+    void aplicarFator(Fracao f, const QString& texto);
     void setModo(const QString& m);
 
     Sessao& m_s;

@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/KeyFilters.h"
 #include "common/Twips.h"
@@ -23,6 +25,19 @@ namespace quorvel {
 namespace {
 // Typing reloads the list once the user pauses, not on every key.
 constexpr int kPauseMs = 300;
+constexpr int kColunaIdentificacao = 0;
+constexpr int kColunaCertificado = 9;
+
+class Centralizado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
 }  // namespace
 
 frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
@@ -68,6 +83,8 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->verticalHeader()->setDefaultSectionSize(20);
     m_grade->verticalHeader()->hide();
+    if (!m_acompanhamento)
+        m_grade->setItemDelegateForColumn(kColunaCertificado, new Centralizado(m_grade));
     layout->addWidget(m_grade, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -171,6 +188,15 @@ void frmConsulta::mostrar(const MovementQuery::Consulta& c) {
     for (int i = 0; i < int(widths.size()); ++i) {
         if (widths[i] > 0)
             m_grade->setColumnWidth(i, twips(widths[i]));
+    }
+    // An identification is read whole and no heading is cut: a column
+    // grows past its width when its heading or contents need it.
+    const QAbstractItemView* grade = m_grade;
+    for (int i = 0; i < m_grade->model()->columnCount(); ++i) {
+        const int cabe = std::max(i == kColunaIdentificacao ? grade->sizeHintForColumn(i) : 0,
+                                  m_grade->horizontalHeader()->sectionSizeHint(i));
+        if (cabe > m_grade->columnWidth(i))
+            m_grade->setColumnWidth(i, cabe);
     }
 }
 

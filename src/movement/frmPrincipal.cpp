@@ -63,9 +63,12 @@ frmPrincipal::frmPrincipal(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s)
 }
 
 frmPrincipal::~frmPrincipal() {
-    // The lists die with this screen; they must not call back.
-    for (frmConsulta* c : findChildren<frmConsulta*>())
-        disconnect(c, nullptr, this, nullptr);
+    // The list dies with this screen (it may stand beside it, over the main
+    // panel); it must not call back.
+    if (m_consulta) {
+        disconnect(m_consulta, nullptr, this, nullptr);
+        delete m_consulta;
+    }
 }
 
 void frmPrincipal::construir() {
@@ -90,7 +93,13 @@ void frmPrincipal::construir() {
     // The print screen comes later.
     m_acoes[Acao::Imprimir]->setEnabled(false);
     m_voltar = m_toolbar->addAction(QStringLiteral("Voltar"));
-    connect(m_voltar, &QAction::triggered, this, &QObject::deleteLater);
+    connect(m_voltar, &QAction::triggered, this, [this] {
+        if (m_ocupado)
+            return;
+        puxar();
+        if (m_e.livre())
+            deleteLater();
+    });
     outer->addWidget(m_toolbar);
 
     m_corpo = new QWidget(this);
@@ -195,7 +204,10 @@ void frmPrincipal::construir() {
                                   ? static_cast<QValidator*>(new Filtra_Numero)
                                   : static_cast<QValidator*>(new Filtra_Valor);
     m_valor = edit(m_paineis, 10, valueFilter);
-    m_rotuloMov = label(QStringLiteral("Capital"), m_paineis);
+    // Its text changes with the mode; room for the longer one keeps it whole.
+    m_rotuloMov = label(QStringLiteral("Data Movimento"), m_paineis);
+    m_rotuloMov->setMinimumWidth(m_rotuloMov->minimumSizeHint().width());
+    m_rotuloMov->setText(QStringLiteral("Capital"));
     m_campoMov = edit(m_paineis, 10, dateFilter(nullptr));
     g->addWidget(m_rotuloValor, r, 0);
     g->addWidget(m_valor, r, 1, 1, 2);
@@ -251,9 +263,6 @@ void frmPrincipal::construir() {
         m_titular->setEnabled(false);
         m_conjuge->setEnabled(false);
     }
-    // The field that mirrors the identification cannot be edited.
-    QLineEdit* mirror[] = {m_cpf, m_matricula, m_pis};
-    mirror[m_e.campoEspelho() - 1]->setReadOnly(true);
 
     connect(m_salvar, &QPushButton::clicked, this, &frmPrincipal::gravar);
     connect(m_desprezar, &QPushButton::clicked, this, [this] {
@@ -380,7 +389,7 @@ void frmPrincipal::puxar() {
 void frmPrincipal::mostrar() {
     const CamposEntrada& c = m_e.campos;
     const AparenciaEntrada& a = m_e.aparencia();
-    m_ident->setText(c.identificacao);
+    mostrarTexto(m_ident, c.identificacao);
     m_titular->setChecked(c.tipo == 1);
     m_conjuge->setChecked(c.tipo == 2);
     if (c.tipo == 0) {
@@ -390,24 +399,24 @@ void frmPrincipal::mostrar() {
         m_conjuge->setChecked(false);
         m_titular->group()->setExclusive(true);
     }
-    m_identTitular->setText(c.identTitular);
-    m_nome->setText(c.nome);
-    m_nascimento->setText(c.nascimento);
-    m_admissao->setText(c.admissao);
+    mostrarTexto(m_identTitular, c.identTitular);
+    mostrarTexto(m_nome, c.nome);
+    mostrarTexto(m_nascimento, c.nascimento);
+    mostrarTexto(m_admissao, c.admissao);
     m_estCivil->setCurrentIndex(c.estadoCivil - 1);
     m_masculino->setChecked(c.sexo == 1);
     m_feminino->setChecked(c.sexo == 2);
-    m_cpf->setText(c.cpf);
-    m_pis->setText(c.pis);
-    m_matricula->setText(c.matricula);
-    m_docNumero->setText(c.docNumero);
-    m_docDigito->setText(c.docDigito);
-    m_orgao->setText(c.orgao);
+    mostrarTexto(m_cpf, c.cpf);
+    mostrarTexto(m_pis, c.pis);
+    mostrarTexto(m_matricula, c.matricula);
+    mostrarTexto(m_docNumero, c.docNumero);
+    mostrarTexto(m_docDigito, c.docDigito);
+    mostrarTexto(m_orgao, c.orgao);
     m_uf->setCurrentIndex(MovementEntry::ufs().indexOf(c.uf));
-    m_emissao->setText(c.emissao);
-    m_valor->setText(c.valor);
+    mostrarTexto(m_emissao, c.emissao);
+    mostrarTexto(m_valor, c.valor);
     using CM = AparenciaEntrada::CampoMov;
-    m_campoMov->setText(a.campoMov == CM::DataMovimento ? c.dataMovimento : c.capital);
+    mostrarTexto(m_campoMov, a.campoMov == CM::DataMovimento ? c.dataMovimento : c.capital);
     m_certificado->setText(
         c.certificado.isEmpty() ? QString() : QStringLiteral("Certificado: ") + c.certificado);
 
@@ -428,6 +437,9 @@ void frmPrincipal::mostrar() {
     m_admissao->setVisible(a.admissao);
     m_admissao->setReadOnly(a.admissaoSomenteLeitura);
     m_capitalUnico->setText(m_e.capitalUnico());
+    // The field that mirrors the identification cannot be edited.
+    QLineEdit* mirror[] = {m_cpf, m_matricula, m_pis};
+    mirror[m_e.campoEspelho() - 1]->setReadOnly(!m_e.espelhoEditavel());
     const bool entering = a.paineis;
     m_salvar->setVisible(entering);
     m_desprezar->setVisible(entering);
@@ -522,14 +534,23 @@ void frmPrincipal::escolherDaConsulta(qint64 ident, int tipo) {
 void frmPrincipal::abrirConsulta(bool acompanhamento) {
     fecharConsulta();
     m_acompanhando = acompanhamento;
-    auto* c = new frmConsulta(m_s, acompanhamento, this);
+    // Both lists are placed in the main window's area, where this screen
+    // stands at the right of the main panel; the follow-along list covers
+    // the main panel, so the fields being keyed stay in sight.
+    QWidget* area = parentWidget() ? parentWidget() : this;
+    const QPoint origem = area == this ? QPoint(-twips(5600), 0) : QPoint();
+    auto* c = new frmConsulta(m_s, acompanhamento, area);
     m_consulta = c;
+    auto colocar = [c, origem](int left, int top, int width, int height) {
+        const QPoint p = origem + QPoint(twips(left), twips(top));
+        c->setGeometry(std::max(p.x(), 0), std::max(p.y(), 0), twips(width), twips(height));
+    };
     if (acompanhamento) {
-        c->setGeometry(twips(150), twips(1450), twips(5300), twips(4650));
+        colocar(150, 1450, 5300, 4650);
         m_acompanhar->setText(QStringLiteral("Desativar Acompanhamento"));
     } else {
         // In front of the entry screen, which waits until "Sair".
-        c->setGeometry(twips(5650 - 5600), twips(950), twips(6200), twips(6050));
+        colocar(5650, 950, 6200, 6050);
         m_corpo->setEnabled(false);
         m_toolbar->setEnabled(false);
     }
@@ -585,7 +606,7 @@ bool frmPrincipal::eventFilter(QObject* watched, QEvent* event) {
     } else if (e == m_valorUnico && m_unico->isChecked() && !m_valorUnico->text().isEmpty()) {
         executar([this] { return m_e.sairValorUnico(m_valorUnico->text()); });
     } else if (e == m_admissao && m_admissao->text().trimmed().isEmpty() && !e->isReadOnly()) {
-        m_admissao->setText(dates::toScreen(m_s.parametros.SBG_INICVIG));
+        mostrarTexto(m_admissao, dates::toScreen(m_s.parametros.SBG_INICVIG));
     }
     return false;
 }

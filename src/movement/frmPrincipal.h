@@ -38,6 +38,7 @@ public:
     QLineEdit* identificacao() const { return m_ident; }
     QLineEdit* campo(CampoVida c) const;
     QRadioButton* conjuge() const { return m_conjuge; }
+    QRadioButton* feminino() const { return m_feminino; }
     QComboBox* estadoCivil() const { return m_estCivil; }
     QGroupBox* quadroAlteracao() const { return m_quadro; }
     QRadioButton* opcaoAlteracao(MovementEntry::Alteracao a) const;

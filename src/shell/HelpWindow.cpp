@@ -1,6 +1,8 @@
 #include "shell/HelpWindow.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +20,11 @@ HelpWindow::HelpWindow(const QString& helpDir, QWidget* parent) : QDialog(parent
     m_browser->setSource(
         QUrl::fromLocalFile(QDir(helpDir).absoluteFilePath(QStringLiteral("index.html"))));
     layout->addWidget(m_browser);
+    // Escape closes it as well (a dialog's reject).
+    auto* buttons = new QDialogButtonBox(this);
+    m_fechar = buttons->addButton(QStringLiteral("Fechar"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
 }
 
 QString HelpWindow::helpDirBeside(const QString& programDir) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QTextBrowser;
 
 namespace quorvel {
@@ -12,11 +13,13 @@ class HelpWindow : public QDialog {
 public:
     HelpWindow(const QString& helpDir, QWidget* parent = nullptr);
     QTextBrowser* browser() const { return m_browser; }
+    QPushButton* fechar() const { return m_fechar; }
 
     static QString helpDirBeside(const QString& programDir);
 
 private:
     QTextBrowser* m_browser;
+    QPushButton* m_fechar;
 };
 
 }  // namespace quorvel

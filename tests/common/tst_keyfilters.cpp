@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -17,7 +18,10 @@ private slots:
     void typedKeys();
     void pastedTextIsFiltered_data();
     void pastedTextIsFiltered();
+    void shownTextIsLeftAlone_data();
+    void shownTextIsLeftAlone();
     void enterMovesToTheNextField();
+    void enterPressesTheFocusedButton();
     void listIsPreparedWithItsColumns();
     void columnsFitHeaderAndContents();
 };
@@ -169,6 +173,74 @@ void TestKeyFilters::pastedTextIsFiltered() {
     edit.insert(pasted);
     QCOMPARE(edit.text(), after);
     QCOMPARE(edit.cursorPosition(), int(after.size()));
+}
+
+void TestKeyFilters::shownTextIsLeftAlone_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("accents kept, accent typed refused") << "Alfanumerico"
+                                                        << "JOÃO" << 4 << "ÃS"
+                                                        << "JOÃOS";
+    QTest::newRow("typed between loaded accents") << "Alfanumerico"
+                                                  << "ÃÃ" << 1 << "Ã1"
+                                                  << "Ã1Ã";
+    QTest::newRow("apostrophe kept") << "Nome"
+                                     << "D'ÁVILA" << 7 << "'2"
+                                     << "D'ÁVILA";
+    QTest::newRow("document points kept") << "Alfanumerico"
+                                          << "1.234" << 5 << "-9"
+                                          << "1.2349";
+    QTest::newRow("thousands point kept") << "Valor"
+                                          << "1.234,56" << 8 << "7,"
+                                          << "1.234,567";
+    QTest::newRow("longer than the typing limit") << "Valor"
+                                                  << "1.234.567,89" << 12 << ""
+                                                  << "1.234.567,89";
+}
+
+void TestKeyFilters::shownTextIsLeftAlone() {
+    QFETCH(QString, filter);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    auto v = make(filter);
+    QLineEdit edit;
+    edit.setMaxLength(10);
+    edit.setValidator(v.get());
+    QTest::keyClicks(&edit, QStringLiteral("9"));  // something typed earlier
+    mostrarTexto(&edit, shown);
+    QCOMPARE(edit.text(), shown);
+    edit.setCursorPosition(cursor);
+    for (QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&edit, &press);
+    }
+    QCOMPARE(edit.text(), after);
+}
+
+void TestKeyFilters::enterPressesTheFocusedButton() {
+    QWidget screen;
+    auto* field = new QLineEdit(&screen);
+    auto* button = new QPushButton(QStringLiteral("Salvar"), &screen);
+    button->move(0, 40);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    Enter_Tab::install(&screen);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(clicks, 0);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+    QTest::keyClick(button, Qt::Key_Enter);
+    QCOMPARE(clicks, 2);
 }
 
 void TestKeyFilters::enterMovesToTheNextField() {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
@@ -22,6 +23,8 @@ private slots:
     void refusals_data();
     void refusals();
     void errorReportClosesTheWindow();
+    void everyDisplayPutsThePointerBack_data();
+    void everyDisplayPutsThePointerBack();
 };
 
 void TestProgress::cleanup() {
@@ -137,6 +140,25 @@ void TestProgress::errorReportClosesTheWindow() {
                                        QStringLiteral("x")));
     QVERIFY(!BarraDeProgresso::janela());
     QCOMPARE(home.ui.shown.size(), std::size_t(1));
+}
+
+void TestProgress::everyDisplayPutsThePointerBack_data() {
+    QTest::addColumn<bool>("animar");
+    QTest::newRow("display") << true;
+    QTest::newRow("closing display") << false;
+}
+
+void TestProgress::everyDisplayPutsThePointerBack() {
+    QFETCH(bool, animar);
+    LibraryHome home;
+    BarraDeProgresso().Animar(QString(), QStringLiteral("Enviando..."), QString(), 10);
+    // The caller's hourglass, set twice over.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BarraDeProgresso b;
+    b.BarraDeProgressoLigada(0);
+    b.Animar(QString(), QStringLiteral("Enviando..."), QString(), 20, animar);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestProgress)

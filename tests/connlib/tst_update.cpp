@@ -402,6 +402,8 @@ void TestUpdate::restartAccepted() {
     const auto& q = home.ui.shown.front();
     QCOMPARE(q.kind, quorvel::RecordingInteraction::Shown::Question);
     QCOMPARE(q.title, QStringLiteral("Trevalinos - Conexão com Trevalinos"));
+    // A hasty Enter must not restart anything: "Não" is the default.
+    QCOMPARE(q.byDefault, quorvel::Answer::No);
     QVERIFY(q.text.startsWith(
         QStringLiteral("Cliente: Trevalinos\r\nSistema: Conexão com Trevalinos\r\n\r\n")));
     QVERIFY(

@@ -121,6 +121,10 @@ void TestRecepcao::initialLoadCreatesTheSubgroupWithItsLives() {
     QCOMPARE(t.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_TIPO = 2")), 1);
     QCOMPARE(snapshot(t.db, QStringLiteral("VIDAS")), QStringList());
     QCOMPARE(logTexts(t.db), QStringList{QStringLiteral("1|OK")});
+    // The main window's status line says what came in.
+    QCOMPARE(
+        t.ui.statuses,
+        QStringList{QStringLiteral("Carga inicial do subgrupo %1 recebida: 6 vidas.").arg(kCode)});
 }
 
 void TestRecepcao::invoiceAfterTheInitialLoadReconcilesToOk() {
@@ -137,6 +141,11 @@ void TestRecepcao::invoiceAfterTheInitialLoadReconcilesToOk() {
     QCOMPARE(t.db.count(QStringLiteral("SELECT count(*) FROM FATURA")), 1);
     QCOMPARE(movimentos(t.db, kCode), 6);
     QCOMPARE(rec.colecoes().vidas.Count(), 0);
+    const QString fatura = t.db.scalar(QStringLiteral("SELECT FAT_FATURA FROM FATURA")).toString();
+    QCOMPARE(t.ui.statuses.last(),
+             QStringLiteral("Fatura %1 do subgrupo %2 recebida: 6 vidas, nenhuma diferença com a "
+                            "movimentação enviada.")
+                 .arg(fatura, kCode));
 }
 
 void TestRecepcao::invoiceLogsDifferencesAndLeftovers() {
@@ -164,6 +173,9 @@ void TestRecepcao::invoiceLogsDifferencesAndLeftovers() {
                               .arg(ident)
                               .arg(billed),
                           QStringLiteral("3|42 1 REGISTRADO A MAIS NO MOVIMENTO")}));
+    QVERIFY2(t.ui.statuses.last().endsWith(
+                 QStringLiteral(": 6 vidas, 2 diferenças registradas no controle.")),
+             qPrintable(t.ui.statuses.last()));
     // The movement is the billed base again.
     QCOMPARE(movimentos(t.db, kCode), 6);
     QCOMPARE(t.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_TPMOV <> 0")), 0);

@@ -456,6 +456,11 @@ void TestMovementEntry::factor() {
     e.toolbar(Acao::Alterar);
     QCOMPARE(e.aplicarAlteracao(MovementEntry::Alteracao::Fator, {}, fator), CampoVida::Nenhum);
     QVERIFY(!e.aparencia().quadroAlteracao);
+    // The main window's status line says how many lives it reached.
+    QCOMPARE(inst.ui.statuses,
+             QStringList{QStringLiteral("Fator %1 aplicado sobre os valores: %2.")
+                             .arg(fator, tpmov == 3 ? QStringLiteral("0 vidas alteradas")
+                                                    : QStringLiteral("1 vida alterada"))});
     QCOMPARE(column(inst.db, kTitularCpf, 1, QStringLiteral("MOV_VALOR")).toDouble(), after);
     QCOMPARE(column(inst.db, kTitularCpf, 1, QStringLiteral("MOV_TPMOV")).toInt(), tpmovAfter);
     QCOMPARE(inst.db
@@ -497,6 +502,10 @@ void TestMovementEntry::singleValue() {
     QCOMPARE(
         e.aplicarAlteracao(MovementEntry::Alteracao::ValorUnico, QStringLiteral("1.500,25"), {}),
         CampoVida::Nenhum);
+    QCOMPARE(inst.ui.statuses,
+             QStringList{QStringLiteral("Valor único 1.500,25 aplicado: %1.")
+                             .arg(tpmov == 3 || tpmov == 7 ? QStringLiteral("0 vidas alteradas")
+                                                           : QStringLiteral("1 vida alterada"))});
     QCOMPARE(column(inst.db, kTitularCpf, 1, QStringLiteral("MOV_VALOR")).toDouble(), after);
     QCOMPARE(column(inst.db, kTitularCpf, 1, QStringLiteral("MOV_TPMOV")).toInt(), tpmovAfter);
 }

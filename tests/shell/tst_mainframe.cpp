@@ -2,10 +2,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QtTest>
 
+#include "common/QtInteraction.h"
 #include "session/Startup.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
@@ -23,6 +28,8 @@ private slots:
     void transferredSubgroupDisablesMaintenanceAndConnection();
     void openingAScreenDisablesTheToolbarUntilItCloses();
     void splashGoesOnWithEnterAndEndsOnAnyOtherKey();
+    void helpClosesWithEscapeAndItsButton();
+    void statusLineShowsWhatHappened();
 };
 
 void TestMainFrame::opensWithTheSubgroupList() {
@@ -170,6 +177,35 @@ void TestMainFrame::splashGoesOnWithEnterAndEndsOnAnyOtherKey() {
     QTest::keyClick(&other, Qt::Key_X);
     QCOMPARE(other.result(), int(QDialog::Rejected));
     QVERIFY(!other.isVisible());
+}
+
+void TestMainFrame::helpClosesWithEscapeAndItsButton() {
+    QTemporaryDir dir;
+    QFile page(dir.filePath(QStringLiteral("index.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>Ajuda</p></body></html>");
+    page.close();
+    HelpWindow w(dir.path());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.browser()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.fechar()->text(), QStringLiteral("Fechar"));
+    w.fechar()->click();
+    QVERIFY(!w.isVisible());
+}
+
+void TestMainFrame::statusLineShowsWhatHappened() {
+    test::Installation inst;
+    MainFrame frame(inst.session, QString());
+    QtInteraction ui(&frame);
+    ui.status(QStringLiteral("Fatura 7 do subgrupo 12345678901 recebida: 3 vidas."));
+    QCOMPARE(frame.statusBar()->currentMessage(),
+             QStringLiteral("Fatura 7 do subgrupo 12345678901 recebida: 3 vidas."));
 }
 
 QTEST_MAIN(TestMainFrame)
