@@ -64,13 +64,13 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     exchange::RECEPCAO rec(s);
     rec.enviar = enviar;
     if (carga)
-        rec.modo = QLatin1Char(exchange::kModoAntigo);
+        rec.modo = ModoRecepcao::Antigo;
     else if (transferencia)
-        rec.modo = QLatin1Char(exchange::kModoTransferencia);
+        rec.modo = ModoRecepcao::Transferencia;
     else
         rec.modo = instalado && s.parametros.SBG_MIGR_NTV == QLatin1String("S")
-                       ? QLatin1Char(exchange::kModoNovo)
-                       : QLatin1Char(exchange::kModoAntigo);
+                       ? ModoRecepcao::Novo
+                       : ModoRecepcao::Antigo;
 
     const QChar kind = carga           ? QLatin1Char('C')
                        : transferencia ? QLatin1Char('P')

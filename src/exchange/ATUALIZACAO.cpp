@@ -154,7 +154,7 @@ ATUALIZACAO::ATUALIZACAO(Sessao& sessao, EstadoRecepcao& estado, Variant variant
     : m_sessao(sessao), m_estado(estado), m_variant(variant) {}
 
 void ATUALIZACAO::MESTRE_0(const CPY_Chave& chave) {
-    if (m_estado.modo == QLatin1Char(kModoTransferencia))
+    if (m_estado.modo == ModoRecepcao::Transferencia)
         return;
     labelled(QStringLiteral("MESTRE_0"), [&] {
         const QString code = m_sessao.CodSubgrupo;

@@ -82,9 +82,9 @@ void ConnectionRoads::ok(Option option, bool newSubgroupsChosen) {
             if (r.next()) {
                 const QString migr = r.text(QStringLiteral("SBG_MIGR_NTV"));
                 if (migr == QStringLiteral("S"))
-                    m_mode = QStringLiteral("S");
+                    m_mode = ModoRecepcao::Novo;
                 if (migr == QStringLiteral("N"))
-                    m_mode = QStringLiteral("E");
+                    m_mode = ModoRecepcao::Antigo;
             }
 
             if (option == Option::Receber)
@@ -131,7 +131,7 @@ void ConnectionRoads::receive() {
     if (!isTest() && !fetched && !waiting) {
         plain(QStringLiteral("ATENÇÃO : Não há faturas disponíveis!"));
         m_svc.liberaObjetos();
-        if (m_mode == QStringLiteral("E"))
+        if (m_mode == ModoRecepcao::Antigo)
             transferCheck();
         end(QStringLiteral("O QUORVEL será finalizado !"));
     }
@@ -149,7 +149,7 @@ void ConnectionRoads::receive() {
     }
     if (received) {
         QFile::remove(file);
-        if (m_mode == QStringLiteral("E") && !isTest())
+        if (m_mode == ModoRecepcao::Antigo && !isTest())
             transferCheck();
     }
 }
@@ -167,7 +167,7 @@ void ConnectionRoads::send() {
         return;
     if (isTest()) {
         warn(QStringLiteral("Movimentação não será enviada pois esta versão é para teste"));
-    } else if (m_mode != QStringLiteral("E")) {
+    } else if (m_mode != ModoRecepcao::Antigo) {
         sendStep();
     } else {
         transferCheck();
@@ -190,7 +190,7 @@ void ConnectionRoads::sendStep() {
 }
 
 void ConnectionRoads::transferCheck() {
-    m_mode = QStringLiteral("P");
+    m_mode = ModoRecepcao::Transferencia;
     m_svc.faturaSubGrupo(QStringLiteral("P") + m_s.CodSubgrupo + QStringLiteral(".txt"));
     const bool found = m_svc.faturaReceber();
     if (m_s.ui.endRequested())
@@ -254,7 +254,7 @@ void ConnectionRoads::initialLoad() {
         m_s.CodSubgrupo = code;
         m_message = QStringLiteral("Carga Inicial do Subgrupo ") + code;
         m_svc.faturaSubGrupo(QStringLiteral("C") + code + QStringLiteral(".txt"));
-        m_mode = QStringLiteral("E");
+        m_mode = ModoRecepcao::Antigo;
         if (!isTest() && !m_svc.faturaReceber()) {
             end(QStringLiteral(
                 "ATENÇÃO : Carga inicial não foi recebida! O QUORVEL será finalizado. Tente "

@@ -23,7 +23,7 @@ public:
     // "Novos subgrupos".
     void ok(Option option, bool newSubgroupsChosen);
 
-    const QString& receptionMode() const { return m_mode; }
+    ModoRecepcao receptionMode() const { return m_mode; }
     // "OK" stays disabled once an invoice reception started.
     bool okDisabled() const { return m_okDisabled; }
     // The label that shows which subgroup the initial load is fetching.
@@ -50,7 +50,7 @@ private:
     Sessao& m_s;
     ConnectionServices& m_svc;
     Option m_option = Option::None;
-    QString m_mode = QStringLiteral("E");
+    ModoRecepcao m_mode = ModoRecepcao::Antigo;
     QString m_transferResult;
     bool m_okDisabled = false;
     bool m_failed = false;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "movement/ModoRecepcao.h"
+
 namespace quorvel {
 
 class Error;
@@ -27,11 +29,10 @@ public:
     virtual bool preValidacao(int mode) = 0;
     // Writes the send file into ENV/ and gives its name without folder.
     virtual QString gerarTxt() = 0;
-    // Processes a received file; MODE is the reception mode ("S", "E" or
-    // "P"); SENDCHOSEN when the screen's option is the send. A successful
+    // Processes a received file in reception MODE; SENDCHOSEN when the screen's option is the send. A successful
     // invoice reception also releases the subgroup (SBG_BLOQ = 0) inside
     // the same transaction.
-    virtual bool recebe(const QString& path, bool initialLoad, const QString& mode,
+    virtual bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
                         bool sendChosen) = 0;
     virtual TransferNotice lastTransfer() const = 0;
     // True when the failure was already written to the control log by the

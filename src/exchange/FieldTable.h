@@ -10,6 +10,28 @@
 // simulator, build one, so the two can never drift apart.
 namespace quorvel::exchange {
 
+// A named field of a fixed-width line: its first column (counting from 1)
+// and its width, both in bytes. Send and received layouts name the fields
+// their code reads with constants of this type, so a misspelt name does not
+// compile.
+struct Campo {
+    const char* nome;
+    int coluna;
+    int largura;
+
+    constexpr int ultima() const { return coluna + largura - 1; }
+};
+
+// The fields from FIRST to LAST leave no gap and no overlap: each starts
+// where the one before it ended.
+constexpr bool contiguous(const Campo* first, const Campo* last) {
+    for (const Campo* c = first; c + 1 != last; ++c) {
+        if (c->ultima() + 1 != (c + 1)->coluna)
+            return false;
+    }
+    return true;
+}
+
 struct FieldSpec {
     QString name;
     int column;
@@ -50,6 +72,14 @@ FieldValues cutFields(const QString& line, const std::vector<FieldSpec>& fields)
 
 // One field, trimmed; empty past the end of the line.
 QString cutField(const QString& line, int column, int width);
+inline QString cutField(const QString& line, const Campo& c) {
+    return cutField(line, c.coluna, c.largura);
+}
+
+// The table entry of a named field.
+inline FieldSpec spec(const Campo& c) {
+    return FieldSpec{QLatin1String(c.nome), c.coluna, c.largura};
+}
 
 // Writes VALUES into a line of LENGTH columns by FIELDS: text left-aligned
 // and space-padded, cut to the field's width; columns no field covers are

@@ -51,10 +51,10 @@ QString LiveConnectionServices::gerarTxt() {
     return envio.NomeArquivo();
 }
 
-bool LiveConnectionServices::recebe(const QString& path, bool initialLoad, const QString& mode,
+bool LiveConnectionServices::recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
                                     bool sendChosen) {
     exchange::RECEPCAO& r = recepcao();
-    r.modo = mode.isEmpty() ? QLatin1Char(exchange::kModoAntigo) : mode.at(0);
+    r.modo = mode;
     r.enviar = sendChosen;
     return r.Recebe(path, initialLoad);
 }

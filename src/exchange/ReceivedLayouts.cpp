@@ -46,7 +46,7 @@ RecordLayout make(Fields data, Defaults defaults = {}) {
 // Type 0: subgroup identification.
 RecordLayout type0(Variant v) {
     Fields f = {
-        {QStringLiteral("SBG_CGC"), 27, 15},    {QStringLiteral("SBG_NOME"), 42, 30},
+        {QStringLiteral("SBG_CGC"), 27, 15},    spec(recebido::tipo0::SBG_NOME),
         {QStringLiteral("SBG_ENDER"), 72, 40},  {QStringLiteral("SBG_BAIRRO"), 112, 15},
         {QStringLiteral("SBG_CEP"), 127, 8},    {QStringLiteral("SBG_CIDADE"), 135, 20},
         {QStringLiteral("SBG_ESTADO"), 155, 2},
@@ -78,9 +78,9 @@ RecordLayout type0(Variant v) {
     f.push_back({QStringLiteral("NOVO"), 254, 1});
     if (v == Variant::Long) {
         f.push_back({QStringLiteral("ID_SIST_ORIGEM"), 255, 1});
-        f.push_back({QStringLiteral("FLG_GRUPO_PRINC"), 256, 1});
-        f.push_back({QStringLiteral("CODSBG_TREV"), 257, 11});
-        f.push_back({QStringLiteral("COD_TREV_1"), 268, 11});
+        f.push_back(spec(recebido::tipo0::FLG_GRUPO_PRINC));
+        f.push_back(spec(recebido::tipo0::CODSBG_TREV));
+        f.push_back(spec(recebido::tipo0::COD_TREV_1));
         f.push_back({QStringLiteral("COD_TREV_2"), 279, 11});
     }
     return make(f, d);
@@ -446,17 +446,18 @@ const Tables& tables() {
 
 }  // namespace
 
-Variant variantForMode(QChar mode) {
-    return mode == QLatin1Char('E') ? Variant::Short : Variant::Long;
+Variant variantForMode(ModoRecepcao mode) {
+    return mode == ModoRecepcao::Antigo ? Variant::Short : Variant::Long;
 }
 
 // In the order of KeyPrefix's members.
 const std::vector<FieldSpec>& keyPrefixFields() {
-    static const std::vector<FieldSpec> prefix = {
-        {QStringLiteral("CODSBG"), 1, 10},        {QStringLiteral("DIGSBG"), 11, 1},
-        {QStringLiteral("NUMFAT"), 12, 6},        {QStringLiteral("NUMREFAT"), 18, 1},
-        {QStringLiteral("TIPO_REGISTRO"), 19, 1}, {QStringLiteral("SEQUENCIA"), 20, 7},
-    };
+    static const std::vector<FieldSpec> prefix = [] {
+        std::vector<FieldSpec> f;
+        for (const Campo& c : recebido::chave::kCampos)
+            f.push_back(spec(c));
+        return f;
+    }();
     return prefix;
 }
 

@@ -25,9 +25,12 @@ const QString kProcessando = QStringLiteral("Aguarde. Processando Arquivo Recebi
 // Lines between two chances for the screen to breathe.
 constexpr int kPasso = 500;
 
-// Columns of a received line, counted from 1.
-QString colunas(const QString& line, int first, int width) {
-    return line.mid(first - 1, width);
+namespace chave = recebido::chave;
+namespace tipo0 = recebido::tipo0;
+
+// A field of a received line as it stands, spaces included.
+QString colunas(const QString& line, const Campo& c) {
+    return line.mid(c.coluna - 1, c.largura);
 }
 
 int progresso(qint64 lidos) {
@@ -117,7 +120,7 @@ QString RECEPCAO::resumo(bool cargaInicial) const {
     if (cargaInicial)
         return QStringLiteral("Carga inicial do subgrupo %1 recebida: %2.")
             .arg(m_s.CodSubgrupo, vidas);
-    if (modo == QLatin1Char(kModoTransferencia))
+    if (modo == ModoRecepcao::Transferencia)
         return QStringLiteral("Transferência do subgrupo %1 recebida.").arg(m_s.CodSubgrupo);
     QString fatura = QString::number(m_estado.numeroFatura);
     if (m_estado.numeroRefatura != 0)
@@ -156,7 +159,7 @@ void RECEPCAO::verificar(const QString& path) {
     if (!arquivoCompleto(c, modo))
         throw Error::user(kRecebeSource, kIntegridade);
     // A transfer file acts on the subgroup it names: only the selected one.
-    if (modo == QLatin1Char(kModoTransferencia) && c.codigo != m_s.CodSubgrupo)
+    if (modo == ModoRecepcao::Transferencia && c.codigo != m_s.CodSubgrupo)
         throw Error::user(kRecebeSource, kOutroSubgrupo);
 }
 
@@ -206,7 +209,7 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
         if (cargaInicial) {
             m_s.Sequencia.reset();
             gravaControle(kLogOk, QStringLiteral("OK"));
-        } else if (modo == QLatin1Char(kModoTransferencia)) {
+        } else if (modo == ModoRecepcao::Transferencia) {
             if (grupoPrincipal != QLatin1String("N")) {
                 BLOQUEIA_DEMAIS_GRUPOS();
                 transferirMovimento(m_s.CodSubgrupo);
@@ -231,7 +234,7 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
         throw Error(e.number(), kRecebeSource, e.description());
     }
 
-    if (modo == QLatin1Char(kModoTransferencia) && grupoPrincipal == QLatin1String("N")) {
+    if (modo == ModoRecepcao::Transferencia && grupoPrincipal == QLatin1String("N")) {
         QString texto = QStringLiteral("Conforme acordado, o subgrupo ") + m_s.CodSubgrupo +
                         QStringLiteral(
                             ", estipulado pelo Trevalinos S/A  \r\n"
@@ -254,7 +257,7 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
 
 void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at) {
     const Variant variant = variantForMode(modo);
-    const bool transferencia = modo == QLatin1Char(kModoTransferencia);
+    const bool transferencia = modo == ModoRecepcao::Transferencia;
     const QDate today = m_s.clock.today();
     RecordAssembler montador(m_col, variant, today);
 
@@ -280,18 +283,20 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
             if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
                 prefix.CODSBG = novoCodigo.left(10);
                 prefix.DIGSBG = novoCodigo.mid(10, 1);
-            } else if (colunas(line, 256, 1) == QLatin1String("S")) {
+            } else if (colunas(line, tipo0::FLG_GRUPO_PRINC) == QLatin1String("S")) {
                 grupoPrincipal = QStringLiteral("S");
-                novoEstipulante = colunas(line, 42, 30).trimmed();
-                novoCodigo = colunas(line, 257, 11).trimmed();
+                novoEstipulante = cutField(line, tipo0::SBG_NOME);
+                novoCodigo = cutField(line, tipo0::CODSBG_TREV);
                 BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
-                prefix.CODSBG = colunas(line, 257, 10).trimmed();
-                prefix.DIGSBG = colunas(line, 267, 1).trimmed();
+                // The new code split as the key prefix holds it.
+                prefix.CODSBG = cutField(line, tipo0::CODSBG_TREV.coluna, chave::CODSBG.largura);
+                prefix.DIGSBG = cutField(line, tipo0::CODSBG_TREV.coluna + chave::CODSBG.largura,
+                                         chave::DIGSBG.largura);
             } else {
                 grupoPrincipal = QStringLiteral("N");
-                novoCodigo = colunas(line, 257, 11).trimmed();
+                novoCodigo = cutField(line, tipo0::CODSBG_TREV);
                 BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
-                novoCodigo = colunas(line, 268, 11).trimmed();
+                novoCodigo = cutField(line, tipo0::COD_TREV_1);
                 prefix.TIPO_REGISTRO = QStringLiteral("99");  // nothing more to do with it
             }
         }

@@ -33,9 +33,9 @@ public:
     RECEPCAO(const RECEPCAO&) = delete;
     RECEPCAO& operator=(const RECEPCAO&) = delete;
 
-    // Set by the caller before Recebe: the reception mode ('S', 'E' or 'P')
+    // Set by the caller before Recebe: the reception mode
     // and whether the connection screen's "Enviar Movimentação" is chosen.
-    QChar modo = QLatin1Char(kModoNovo);
+    ModoRecepcao modo = ModoRecepcao::Novo;
     bool enviar = false;
     LineUnscrambler unscramble = defaultUnscrambler();
 

@@ -5,6 +5,7 @@
 #include "common/Cp1252.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
+#include "exchange/ReceivedLayouts.h"
 
 namespace quorvel::exchange {
 
@@ -14,7 +15,7 @@ const QString kSource = QStringLiteral("RECEBER - Verifica Arquivo");
 
 // Columns 1-11: subgroup code; 12-18: invoice and re-invoicing number;
 // 19: record type; the key ends at column 26.
-constexpr int kTamanhoChave = 26;
+constexpr int kTamanhoChave = recebido::chave::kTamanho;
 
 // Follows the record types line by line and notes the first one out of
 // place.
@@ -118,15 +119,19 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
             c.linhasIntegras = false;
             break;
         }
-        const QChar tipo = line.at(18);
+        namespace k = recebido::chave;
+        const QChar tipo = line.at(k::TIPO_REGISTRO.coluna - 1);
         if (tipo < QLatin1Char('0') || tipo > QLatin1Char('9')) {
             c.linhasIntegras = false;
             break;
         }
         c.tipos[size_t(tipo.unicode() - '0')] = true;
-        ordem.linha(tipo, line.mid(19, 7).trimmed().toInt());
-        const QString codigo = line.left(11);
-        const QString fatura = line.mid(11, 7);
+        ordem.linha(tipo, cutField(line, k::SEQUENCIA).toInt());
+        // The subgroup with its digit, the invoice with its rebilling, as
+        // they stand.
+        const QString codigo = line.left(k::DIGSBG.ultima());
+        const QString fatura = line.mid(k::NUMFAT.coluna - 1,
+                                        k::NUMREFAT.ultima() - k::NUMFAT.coluna + 1);
         if (primeira) {
             c.codigo = codigo;
             c.fatura = fatura;
@@ -140,11 +145,11 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
     return c;
 }
 
-bool arquivoCompleto(const ConteudoRecebido& c, QChar modo) {
-    const bool curto = modo == QLatin1Char('E');
+bool arquivoCompleto(const ConteudoRecebido& c, ModoRecepcao modo) {
+    const bool curto = modo == ModoRecepcao::Antigo;
     if (!c.linhasIntegras || !c.emOrdem || (curto && c.boletoSemUm8))
         return false;
-    const bool transferencia = modo == QLatin1Char('P');
+    const bool transferencia = modo == ModoRecepcao::Transferencia;
 
     bool algumAlemDo0 = false;
     for (int t = 1; t <= 9; ++t)

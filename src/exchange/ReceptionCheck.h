@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "movement/ModoRecepcao.h"
+
 namespace quorvel::exchange {
 
 // What the completeness check found in a received file.
@@ -45,6 +47,6 @@ ConteudoRecebido examinarRecebido(const QString& path,
 // - a file that carries an invoice (slip or totals) carries lives;
 // - every line is whole and belongs to one subgroup and one invoice;
 // - the lines are in order (emOrdem; in the short layout, boletoSemUm8 too).
-bool arquivoCompleto(const ConteudoRecebido& c, QChar modo);
+bool arquivoCompleto(const ConteudoRecebido& c, ModoRecepcao modo);
 
 }  // namespace quorvel::exchange

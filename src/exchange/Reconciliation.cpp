@@ -443,7 +443,7 @@ ResultadoTransferencia OBTEM_MOVIMENTACAO(Sessao& s, const QString& code,
                                             ctx.novoCodigo + QLatin1Char('"'));
     Database& db = s.Conexao;
     const QDate today = s.clock.today();
-    const DestinoMovimento destino{code, QLatin1Char('P'), ctx.novoCodigo};
+    const DestinoMovimento destino{code, ModoRecepcao::Transferencia, ctx.novoCodigo};
     auto linhas = [&](int tpmov) {
         std::vector<MovimentoValores> rows;
         ResultSet r = db.query(QStringLiteral("SELECT * FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "

@@ -5,11 +5,12 @@
 namespace quorvel::exchange {
 
 KeyPrefix cutKeyPrefix(const QString& line) {
-    // Every line goes through here: the six fields are cut in the table's
-    // order, with no map in between.
-    const std::vector<FieldSpec>& f = keyPrefixFields();
-    auto at = [&](size_t i) { return cutField(line, f[i].column, f[i].width); };
-    return KeyPrefix{at(0), at(1), at(2), at(3), at(4), at(5)};
+    // Every line goes through here: six fields cut by name, no map in
+    // between.
+    namespace k = recebido::chave;
+    return KeyPrefix{cutField(line, k::CODSBG),   cutField(line, k::DIGSBG),
+                     cutField(line, k::NUMFAT),   cutField(line, k::NUMREFAT),
+                     cutField(line, k::TIPO_REGISTRO), cutField(line, k::SEQUENCIA)};
 }
 
 void CPY_Registro::setPrefix(const KeyPrefix& p) {

@@ -2,20 +2,15 @@
 
 #include <iterator>
 
+#include "exchange/FieldTable.h"
+
 // The columns of the send file, one table per kind of line. The detail table
 // is also the insurer's current standard layout of the HR import file (the
 // same columns, 1 to 154), so the import reads with these entries.
 namespace quorvel::envio {
 
-// A field of a fixed-width line: its first column (counting from 1) and its
-// width, both in bytes.
-struct Campo {
-    const char* nome;
-    int coluna;
-    int largura;
-
-    constexpr int ultima() const { return coluna + largura - 1; }
-};
+using exchange::Campo;
+using exchange::contiguous;
 
 inline constexpr int kLinhaCurta = 154;  // short variant
 inline constexpr int kLinhaLonga = 250;  // long variant (SBG_MIGR_NTV "S")
@@ -85,15 +80,6 @@ inline constexpr Campo TOTAL{"TOTAL", 20, 6};
 inline constexpr Campo SOMA_VALOR{"SOMA_VALOR", 26, 15};  // whole units
 }  // namespace rodape
 
-// The tables leave no gap and no overlap: each field starts where the one
-// before it ended.
-constexpr bool contiguous(const Campo* first, const Campo* last) {
-    for (const Campo* c = first; c + 1 != last; ++c) {
-        if (c->ultima() + 1 != (c + 1)->coluna)
-            return false;
-    }
-    return true;
-}
 static_assert(contiguous(std::begin(detalhe::kCampos), std::end(detalhe::kCampos)));
 static_assert(detalhe::ID_TIT_CONJ_TXT.ultima() == kLinhaCurta);
 static_assert(PRODUTO.ultima() == kLinhaLonga);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/Money.h"
+#include "movement/ModoRecepcao.h"
 
 namespace quorvel {
 
@@ -58,14 +59,14 @@ struct MovimentoValores {
 };
 
 // The subgroup a movement row is written under: the selected one, or in
-// reception mode "P" (policy transfer) the subgroup's new code.
+// a policy transfer the subgroup's new code.
 struct DestinoMovimento {
     QString codigoSelecionado;
-    QChar modoRecepcao = QLatin1Char('S');
+    ModoRecepcao modoRecepcao = ModoRecepcao::Novo;
     QString novoCodigo;
 
     QString codigo() const {
-        return modoRecepcao == QLatin1Char('P') ? novoCodigo : codigoSelecionado;
+        return modoRecepcao == ModoRecepcao::Transferencia ? novoCodigo : codigoSelecionado;
     }
 };
 

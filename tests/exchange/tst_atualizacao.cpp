@@ -5,6 +5,8 @@
 #include "exchange/ATUALIZACAO.h"
 #include "support/TestSupport.h"
 
+Q_DECLARE_METATYPE(quorvel::ModoRecepcao)
+
 using namespace quorvel;
 using namespace quorvel::exchange;
 
@@ -101,7 +103,7 @@ CPY_Mestre mestre(const QString& code, const QList<QPair<QString, QString>>& ext
 struct Fixture {
     test::Installation inst;
     EstadoRecepcao estado;
-    Fixture(QChar modo = QLatin1Char('S')) {
+    Fixture(ModoRecepcao modo = ModoRecepcao::Novo) {
         estado.modo = modo;
         test::insertSubgroup(inst.db, kCode, QStringLiteral("ANTIGO NOME"));
         inst.session.CodSubgrupo = kCode;
@@ -434,13 +436,13 @@ private slots:
     }
 
     void layoutReplacedUnderTheRecordsCode_data() {
-        QTest::addColumn<QChar>("modo");
+        QTest::addColumn<ModoRecepcao>("modo");
         QTest::addColumn<QString>("code");
-        QTest::newRow("invoice") << QChar(u'S') << kCode;
-        QTest::newRow("transfer to the new code") << QChar(u'P') << kOther;
+        QTest::newRow("invoice") << ModoRecepcao::Novo << kCode;
+        QTest::newRow("transfer to the new code") << ModoRecepcao::Transferencia << kOther;
     }
     void layoutReplacedUnderTheRecordsCode() {
-        QFETCH(QChar, modo);
+        QFETCH(ModoRecepcao, modo);
         QFETCH(QString, code);
         Fixture f(modo);
         const QString untouched = code == kCode ? kOther : kCode;
@@ -495,7 +497,7 @@ private slots:
                      QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado"));
         }
         // a transfer carries its own codes: no check at all
-        Fixture p(QLatin1Char('P'));
+        Fixture p(ModoRecepcao::Transferencia);
         p.writers().MESTRE_0(record<CPY_Chave>(kOther, "0", {}));
     }
 

@@ -11,6 +11,19 @@ namespace {
 const QString kA = QStringLiteral("10000000001");
 using Opt = ConnectionRoads::Option;
 
+// The mode as the call log below shows it.
+QString letra(ModoRecepcao m) {
+    switch (m) {
+    case ModoRecepcao::Novo:
+        return QStringLiteral("S");
+    case ModoRecepcao::Antigo:
+        return QStringLiteral("E");
+    case ModoRecepcao::Transferencia:
+        return QStringLiteral("P");
+    }
+    return QString();
+}
+
 // Scripted stand-ins for the business classes and the library: records the
 // calls in order.
 class FakeServices : public ConnectionServices {
@@ -49,11 +62,11 @@ public:
     bool failureLogged(const Error& e) const override {
         return e.source() == QStringLiteral("RECEBER - Recebe");
     }
-    bool recebe(const QString& path, bool initial, const QString& mode, bool) override {
+    bool recebe(const QString& path, bool initial, ModoRecepcao mode, bool) override {
         calls << QStringLiteral("recebe %1 %2 %3")
                      .arg(QFileInfo(path).fileName())
                      .arg(initial ? 1 : 0)
-                     .arg(mode);
+                     .arg(letra(mode));
         if (failRecebe)
             throw *failRecebe;
         return recebeOk;
@@ -158,7 +171,7 @@ void TestConnectionRoads::noOptionOnAWaitingSubgroup() {
     roads.ok(Opt::None, false);
     QCOMPARE(r.fake.calls, (QStringList{"backup", "libera"}));
     QCOMPARE(r.ui.texts(), QStringList{QStringLiteral("Subgrupo aguardando recepção de fatura")});
-    QCOMPARE(roads.receptionMode(), QStringLiteral("E"));
+    QCOMPARE(roads.receptionMode(), ModoRecepcao::Antigo);
 }
 
 void TestConnectionRoads::noBackupAndNoStopsEveryOption_data() {

@@ -190,7 +190,7 @@ struct Fixture {
         inst.session.parametros = *Parametros::load(inst.db, kCode);
         movementRow(inst, kTitular, 1, kTitular, 0, QStringLiteral("JOSE"));
         movementRow(inst, kTitular, 2, kSpouse, kTitular, QStringLiteral("MARIA"));
-        rec.modo = QLatin1Char(kModoNovo);
+        rec.modo = ModoRecepcao::Novo;
     }
     bool receive(const QStringList& lines) { return rec.Recebe(write(inst.root(), lines), false); }
 };

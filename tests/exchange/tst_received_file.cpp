@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,9 +61,43 @@ private slots:
     }
 
     void variantByMode() {
-        QCOMPARE(variantForMode(QLatin1Char('E')), Variant::Short);
-        QCOMPARE(variantForMode(QLatin1Char('S')), Variant::Long);
-        QCOMPARE(variantForMode(QLatin1Char('P')), Variant::Long);
+        QCOMPARE(variantForMode(ModoRecepcao::Antigo), Variant::Short);
+        QCOMPARE(variantForMode(ModoRecepcao::Novo), Variant::Long);
+        QCOMPARE(variantForMode(ModoRecepcao::Transferencia), Variant::Long);
+    }
+
+    // Every received layout: fields in column order, none overlapping the
+    // next, and no name twice (a default included).
+    void layoutsInOrderWithoutOverlap() {
+        std::vector<std::pair<QString, const RecordLayout*>> all;
+        for (Variant v : {Variant::Short, Variant::Long}) {
+            const QString variante = v == Variant::Short ? QStringLiteral("curto ")
+                                                         : QStringLiteral("longo ");
+            for (char t = '0'; t <= '9'; ++t) {
+                // The long type 8 is three lines, told apart by sequence.
+                const bool tres = v == Variant::Long && t == '8';
+                for (int seq = tres ? 1 : 0; seq <= (tres ? 3 : 0); ++seq) {
+                    if (const RecordLayout* l = receivedLayout(QLatin1Char(t), v, seq))
+                        all.emplace_back(variante + QLatin1Char(t) + QString::number(seq), l);
+                }
+            }
+        }
+        QCOMPARE(all.size(), size_t(10 + 8 + 3));  // short 0-9; long 0-9 but 4 and 8; long 8 x 3
+        for (const auto& [nome, l] : all) {
+            QSet<QString> nomes;
+            int fim = 0;
+            for (const FieldSpec& f : l->fields) {
+                QVERIFY2(f.width > 0, qPrintable(nome + QLatin1Char(' ') + f.name));
+                QVERIFY2(f.column > fim, qPrintable(nome + QLatin1Char(' ') + f.name));
+                fim = f.end();
+                QVERIFY2(!nomes.contains(f.name), qPrintable(nome + QLatin1Char(' ') + f.name));
+                nomes.insert(f.name);
+            }
+            for (const FieldDefault& d : l->defaults) {
+                QVERIFY2(!nomes.contains(d.name), qPrintable(nome + QLatin1Char(' ') + d.name));
+                nomes.insert(d.name);
+            }
+        }
     }
 
     void masterShort() {

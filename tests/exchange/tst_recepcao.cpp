@@ -99,7 +99,7 @@ qint64 movimentos(Database& db, const QString& code) {
 // The installation after the initial load of kCode (short layout).
 void carregar(test::Installation& t, RECEPCAO& rec) {
     t.session.CodSubgrupo = kCode;
-    rec.modo = QLatin1Char('E');
+    rec.modo = ModoRecepcao::Antigo;
     const Arquivo c = arquivo(t.root(), pedido(QLatin1Char('C'), Variant::Short));
     QVERIFY(rec.Recebe(c.path, true));
 }
@@ -293,7 +293,7 @@ void TestRecepcao::transferFileOfAnotherSubgroupChangesNothing() {
     const QList<QStringList> before = tables(t.db);
     t.session.CodSubgrupo = kCode;
     RECEPCAO rec(t.session);
-    rec.modo = QLatin1Char('P');
+    rec.modo = ModoRecepcao::Transferencia;
     rec.enviar = true;
     insurer::FileRequest req = pedido(QLatin1Char('P'), Variant::Long);
     req.code = kOther;
@@ -316,7 +316,7 @@ void TestRecepcao::transferOfTheMainGroupCarriesTheMovement() {
                      {"MOV_TPMOV", 1}});
     t.session.CodSubgrupo = kCode;
     RECEPCAO rec(t.session);
-    rec.modo = QLatin1Char('P');
+    rec.modo = ModoRecepcao::Transferencia;
     rec.enviar = true;
     insurer::FileRequest req = pedido(QLatin1Char('P'), Variant::Long);
     req.newCode = kNew;

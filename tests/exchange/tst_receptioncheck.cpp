@@ -52,6 +52,15 @@ QString write(const QByteArray& bytes) {
     return path;
 }
 
+// The table below names the mode by its letter: "S", "E" or "P".
+ModoRecepcao modoDe(const QString& letra) {
+    if (letra == QLatin1String("S"))
+        return ModoRecepcao::Novo;
+    if (letra == QLatin1String("P"))
+        return ModoRecepcao::Transferencia;
+    return ModoRecepcao::Antigo;
+}
+
 }  // namespace
 
 void TestReceptionCheck::verdict_data() {
@@ -152,7 +161,7 @@ void TestReceptionCheck::verdict() {
     onlyTypes.remove(QLatin1Char(' '));
     const ConteudoRecebido c = examinarRecebido(write(file(linesOf(onlyTypes))));
     QVERIFY(c.linhasIntegras);
-    QCOMPARE(arquivoCompleto(c, mode.at(0)), complete);
+    QCOMPARE(arquivoCompleto(c, modoDe(mode)), complete);
 }
 
 void TestReceptionCheck::brokenLinesFail_data() {
@@ -183,7 +192,7 @@ void TestReceptionCheck::brokenLinesFail() {
     QFETCH(QByteArray, bytes);
     const bool control = QByteArray(QTest::currentDataTag()) == "whole";
     const ConteudoRecebido c = examinarRecebido(write(bytes));
-    QCOMPARE(arquivoCompleto(c, QLatin1Char('E')), control);
+    QCOMPARE(arquivoCompleto(c, ModoRecepcao::Antigo), control);
 }
 
 QTEST_GUILESS_MAIN(TestReceptionCheck)

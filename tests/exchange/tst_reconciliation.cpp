@@ -282,7 +282,7 @@ void TestReconciliation::rebuildOncePerLifeFromItsLatestPosition() {
     const auto vidas = vidasDaFatura(t.db, kCode, 10, 0);
     QCOMPARE(vidas.size(), size_t(2));
     t.session.CodSubgrupo = kCode;
-    const DestinoMovimento destino{kCode, QLatin1Char('S'), QString()};
+    const DestinoMovimento destino{kCode, ModoRecepcao::Novo, QString()};
     QCOMPARE(reconstruirMovimento(t.session, destino, params(4, "N", 0), vidas), 1);
     QVERIFY(t.ui.shown.empty());  // no duplicate reported
 

@@ -67,7 +67,7 @@ void compareAll(const MovimentoValores& a, const MovimentoValores& b) {
 }
 
 DestinoMovimento selected() {
-    return DestinoMovimento{kCode, QLatin1Char('S'), QString()};
+    return DestinoMovimento{kCode, ModoRecepcao::Novo, QString()};
 }
 
 qint64 rows(Database& db) {
@@ -278,7 +278,7 @@ void TestMovementWriters::closedDatabaseIsRaised() {
 
 void TestMovementWriters::policyTransferWritesUnderTheNewCode() {
     test::Installation inst;
-    const DestinoMovimento transfer{kCode, QLatin1Char('P'), kNewCode};
+    const DestinoMovimento transfer{kCode, ModoRecepcao::Transferencia, kNewCode};
     MovimentoValores v = sampleLife();
     QVERIFY(TABELA_MOVIM_INCL(inst.db, inst.ui, transfer, v));
     QVERIFY(lerMovimento(inst.db, kNewCode, v.MOV_IDENT, 1).has_value());
@@ -295,7 +295,7 @@ void TestMovementWriters::policyTransferWritesUnderTheNewCode() {
 
 void TestMovementWriters::malformedCodeIsRefused() {
     test::Installation inst;
-    const DestinoMovimento bad{QStringLiteral(" 2345678901"), QLatin1Char('S'), QString()};
+    const DestinoMovimento bad{QStringLiteral(" 2345678901"), ModoRecepcao::Novo, QString()};
     try {
         TABELA_MOVIM_INCL(inst.db, inst.ui, bad, sampleLife());
         QFAIL("no error raised");

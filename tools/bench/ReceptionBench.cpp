@@ -61,7 +61,7 @@ int prepare(const QString& dir) {
         db::createSchema(db);
         s.CodSubgrupo = kCode;
         exchange::RECEPCAO rec(s);
-        rec.modo = QLatin1Char(exchange::kModoAntigo);
+        rec.modo = ModoRecepcao::Antigo;
         rec.Recebe(writeFile(dir, QLatin1Char('C'), clock.today()), true);
         writeFile(dir, QLatin1Char('M'), clock.today());
     } catch (const Error& e) {
@@ -136,7 +136,7 @@ double receiveOnce(const QString& dir, bool keepForFloor, QString& floorDb, QStr
     const QString file = QDir(dir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
 
     exchange::RECEPCAO rec(s);
-    rec.modo = QLatin1Char(exchange::kModoAntigo);
+    rec.modo = ModoRecepcao::Antigo;
     double t = 0;
     try {
         t = seconds([&] { rec.Recebe(file, false); });
