@@ -38,6 +38,7 @@ const std::vector<Command>& commands() {
         {"send", "send CODIGO", &cmdSend},
         {"receive", "receive CODIGO", &cmdReceive},
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad},
+        {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf},
     };
     return all;
 }

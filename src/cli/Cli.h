@@ -53,5 +53,6 @@ int cmdReceiveFile(Context& ctx, const QStringList& args);
 int cmdSend(Context& ctx, const QStringList& args);
 int cmdReceive(Context& ctx, const QStringList& args);
 int cmdInitialLoad(Context& ctx, const QStringList& args);
+int cmdPdf(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

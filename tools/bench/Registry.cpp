@@ -7,6 +7,7 @@ int consultaBench(const QString& workDir);
 int runPrevalidate(const QString& workDir);
 int runSendFile(const QString& workDir);
 int runReception(const QString& workDir);
+int runStatement(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -15,6 +16,7 @@ const std::vector<Benchmark>& all() {
         {"prevalidate", "pre-validation of 50,000 movement rows", &runPrevalidate},
         {"sendfile", "send file of 50,000 movement rows", &runSendFile},
         {"reception", "invoice of 50,000 lives over a 50,000-row movement", &runReception},
+        {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
     };
     return list;
 }
