@@ -1,5 +1,6 @@
 #include "documents/Artwork.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -23,6 +24,17 @@ QFont logoFont(int pixels, bool bold) {
     return f;
 }
 
+// TEXT in AREA at the largest size up to PIXELS that fits its width.
+void fitted(QPainter& p, const QRectF& area, const QString& text, int pixels, bool bold) {
+    QFont f = logoFont(pixels, bold);
+    while (pixels > 8 && QFontMetricsF(f).horizontalAdvance(text) > area.width()) {
+        pixels -= 2;
+        f.setPixelSize(pixels);
+    }
+    p.setFont(f);
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
 QImage drawMaker() {
     // A three-leaf clover beside the name.
     QImage img = canvas(880, 280);
@@ -42,12 +54,8 @@ QImage drawMaker() {
     p.setPen(QPen(green, 16, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(140, 140), QPointF(170, 265));
     p.setPen(green);
-    p.setFont(logoFont(118, true));
-    p.drawText(QRectF(280, 40, 600, 150), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("TREVALINOS"));
-    p.setFont(logoFont(52, false));
-    p.drawText(QRectF(284, 180, 600, 70), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Seguros de Pessoas"));
+    fitted(p, QRectF(280, 40, 590, 150), QStringLiteral("TREVALINOS"), 118, true);
+    fitted(p, QRectF(284, 180, 590, 70), QStringLiteral("Seguros de Pessoas"), 52, false);
     return img;
 }
 
@@ -73,12 +81,8 @@ QImage drawInsurer() {
     star.closeSubpath();
     p.drawPath(star);
     p.setPen(navy);
-    p.setFont(logoFont(104, true));
-    p.drawText(QRectF(240, 40, 440, 140), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Nortavia"));
-    p.setFont(logoFont(46, false));
-    p.drawText(QRectF(244, 180, 440, 70), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Vida e Previdência"));
+    fitted(p, QRectF(240, 40, 430, 140), QStringLiteral("Nortavia"), 104, true);
+    fitted(p, QRectF(244, 180, 430, 70), QStringLiteral("Vida e Previdência"), 46, false);
     return img;
 }
 

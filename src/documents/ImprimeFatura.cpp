@@ -438,6 +438,15 @@ void IMPRIME_FATURA::totalFatura() {
         p.Imprime_Em(14900, 2250, m_empresa.linhaFabricante());
 }
 
+void IMPRIME_FATURA::caberNoQuadro(const QString& text) {
+    // A notice with a long renewal text would run off the page at its size:
+    // it is printed smaller, at its place, until it fits in the box.
+    constexpr int kLargura = 10790 - 600 - 45;
+    constexpr double kMenor = 5;
+    while (m_page.font().points > kMenor && m_page.textWidth(text) > kLargura)
+        m_page.setFontSize(m_page.font().points - 0.5);
+}
+
 void IMPRIME_FATURA::avisos() {
     using namespace db;
     Page& p = m_page;
@@ -455,6 +464,7 @@ void IMPRIME_FATURA::avisos() {
     if (m_financeiro && fatMoney(FAT_SIAPE) != Money()) {
         p.setFontSize(6);
         p.setBold(true);
+        caberNoQuadro(aviso);
         p.Imprime_Em(15100, 600, aviso);
         p.Imprime_Em(15250, 600,
                      s("Devolução de R$ 1,25 por segurado principal referente ao desconto SIAPE, "
@@ -462,6 +472,7 @@ void IMPRIME_FATURA::avisos() {
     } else {
         p.setFontSize(10);
         p.setBold(false);
+        caberNoQuadro(aviso);
         p.Imprime_Em(15100, 600, aviso);
     }
     p.setBold(false);

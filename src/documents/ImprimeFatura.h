@@ -59,6 +59,7 @@ private:
     void linhaVida(const Vida& v);
     void totalFatura();
     void avisos();
+    void caberNoQuadro(const QString& text);
 
     QString sbg(const char* column) const;
     QString fat(const char* column) const;

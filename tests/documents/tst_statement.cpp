@@ -450,6 +450,24 @@ void TestStatement::noticesAndCompanyLines() {
             "QM=quantidade de meses   I=Inclusão   A=Alteração   E=Exclusão   R=Reabilitação")));
     }
     {
+        // A long renewal text: smaller, at the same place, inside the box.
+        const QString renov = QStringLiteral(" Renovação automática em 01/2027 nas mesmas condições.");
+        test::Installation inst;
+        test::insertInvoice(inst.db, {},
+                            {{QStringLiteral("FAT_FLAG_IOF"), 2},
+                             {QStringLiteral("FAT_IOF"), 12.5},
+                             {QStringLiteral("FAT_LIT_RENOV"), renov}});
+        const Run r = imprimir(inst.db);
+        const Item* n = nullptr;
+        for (const Item& i : r.dev->texts())
+            n = i.text.endsWith(renov) ? &i : n;
+        QVERIFY(n);
+        QCOMPARE(QPoint(n->x, n->y), QPoint(600, 15100));
+        QVERIFY(n->font.points < 10);
+        QVERIFY(n->font.points >= 5);
+        QVERIFY(n->x + textWidth(resolveFont(n->font), n->text) <= 10790);
+    }
+    {
         test::Installation inst;
         test::insertInvoice(inst.db, {{QStringLiteral("SBG_MIGR_NTV"), QStringLiteral("S")}},
                             {{QStringLiteral("FAT_LANC_FINANC"), QStringLiteral("9")},
