@@ -31,8 +31,8 @@ void RecordingDevice::image(const QRect& area, const QImage&) {
 }
 
 QSize RecordingDevice::printableSize() const {
-    // A4 less 360-twip margins, as the PDF writer's page.
-    return orientation == Orientation::Portrait ? QSize(11186, 16118) : QSize(16118, 11186);
+    // A4 (595 x 842 points) less 360-twip margins, as the PDF writer's page.
+    return orientation == Orientation::Portrait ? QSize(11180, 16120) : QSize(16120, 11180);
 }
 
 bool RecordingDevice::end() {
