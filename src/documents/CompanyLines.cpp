@@ -15,8 +15,7 @@ LinhasEmpresa LinhasEmpresa::ler(const QString& settingsFile) {
         return s.value(key, QString::fromUtf8(fallback)).toString();
     };
     LinhasEmpresa l;
-    l.seguradoraEndereco =
-        value(chave::kSeguradoraEndereco, "Endereço da seguradora, Cidade - UF");
+    l.seguradoraEndereco = value(chave::kSeguradoraEndereco, "Endereço da seguradora, Cidade - UF");
     l.seguradoraCnpj = value(chave::kSeguradoraCnpj, "00.000.000/0000-00");
     l.fabricanteEndereco = value(chave::kFabricanteEndereco, "Endereço da Trevalinos, Cidade - UF");
     l.fabricanteTelefone = value(chave::kFabricanteTelefone, "(00) 0000-0000");

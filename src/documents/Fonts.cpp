@@ -20,8 +20,10 @@ struct Twin {
 
 // Tahoma has no twin in fonts-liberation; its life lines take the sans one.
 constexpr Twin kTwins[] = {
-    {"Arial", "Liberation Sans"},        {"Tahoma", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
     {"Arial Narrow", "Liberation Sans Narrow"},
 };
 

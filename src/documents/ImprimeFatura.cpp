@@ -16,9 +16,9 @@ const QString kSource = QStringLiteral("Classe Imprime Fatura -IMPR_FATURA");
 const QString kArial = QStringLiteral("Arial");
 const QString kTahoma = QStringLiteral("Tahoma");
 
-constexpr int kMaxLinhasVidas = 60;    // more starts a page before a life
-constexpr int kMaxLinhasGrupo = 55;    // ... before a heading
-constexpr int kMaxLinhasQuadro = 50;   // ... before the totals box
+constexpr int kMaxLinhasVidas = 60;   // more starts a page before a life
+constexpr int kMaxLinhasGrupo = 55;   // ... before a heading
+constexpr int kMaxLinhasQuadro = 50;  // ... before the totals box
 constexpr int kSemPagina = 90;
 constexpr int kPasso = 200;
 
@@ -199,7 +199,8 @@ void IMPRIME_FATURA::mascara() {
     p.Imprime_Em(1400, 4250, QStringLiteral("Estado:"));
     p.Imprime_Em(1400, 7000, QStringLiteral("CEP:"));
     p.Imprime_Em(1650, 600, QStringLiteral("CGC/CPF :"));
-    p.Imprime_Em(1650, 4250, fin ? QStringLiteral("FCA Quitada:") : QStringLiteral("Tipo de Fatura:"));
+    p.Imprime_Em(1650, 4250,
+                 fin ? QStringLiteral("FCA Quitada:") : QStringLiteral("Tipo de Fatura:"));
     if (fin)
         p.Imprime_Em(1650, 8650, QStringLiteral("Lanc.Financ:"));
     p.Imprime_Em(1900, 600, fin ? QStringLiteral("EV/EA/AA:") : QStringLiteral("Corretor:"));
@@ -239,7 +240,8 @@ void IMPRIME_FATURA::cabecalho() {
     p.setFontSize(8);
     const QString codigo = sbg(SBG_CODSBG);
     p.Imprime_Em(900, 1500, sbg(SBG_NOME));
-    p.Imprime_Em(900, 7700, fin ? formato::codigoFinanceiro(codigo) : formato::codigoPadrao(codigo));
+    p.Imprime_Em(900, 7700,
+                 fin ? formato::codigoFinanceiro(codigo) : formato::codigoPadrao(codigo));
     p.Imprime_Em(1150, 1500, sbg(SBG_ENDERECO));
     p.Imprime_Em(1150, 7700, sbg(SBG_BAIRRO));
     p.Imprime_Em(1400, 1500, sbg(SBG_CIDADE));
@@ -255,8 +257,9 @@ void IMPRIME_FATURA::cabecalho() {
         p.Imprime_Em(2150, 1500, sbg(SBG_NOME_ESTIP));
         p.Imprime_Em(2150, 7700, sbg(SBG_COD_UNID_EMIS));
     } else {
-        p.Imprime_Em(1650, 5500,
-                     m_entrada.refatura != 0 ? QStringLiteral("REFATURA") : QStringLiteral("FATURA"));
+        p.Imprime_Em(
+            1650, 5500,
+            m_entrada.refatura != 0 ? QStringLiteral("REFATURA") : QStringLiteral("FATURA"));
         p.Imprime_Em(1900, 1500, sbg(SBG_CORRETOR_NOME));
         p.Imprime_Em(1900, 7700, formato::corretor(sbg(SBG_CORRETOR_COD)));
         p.Imprime_Em(2150, 1500, sbg(SBG_UP_NOME));
@@ -275,23 +278,23 @@ void IMPRIME_FATURA::cabecalho() {
 
 QString IMPRIME_FATURA::cabecalhoGrupo(int tipo) const {
     switch (tipo) {
-    case 1:
-        return s("INCLUÍDOS");
-    case 2:
-        return QStringLiteral("ALTERADOS");
-    case 3:
-        return m_financeiro ? QStringLiteral("REABILITADOS")
-                            : s("COBRANCA DE PRÊMIOS POR INCLUSÕES RETROATIVAS");
-    // The standard layout names no heading for 4 to 6; the financial one's
-    // serve both.
-    case 4:
-        return QStringLiteral("ALT.C/RETRO");
-    case 5:
-        return QStringLiteral("EXCL.C/RETRO");
-    case 6:
-        return QStringLiteral("MOV.DIVERSAS");
-    default:
-        return {};
+        case 1:
+            return s("INCLUÍDOS");
+        case 2:
+            return QStringLiteral("ALTERADOS");
+        case 3:
+            return m_financeiro ? QStringLiteral("REABILITADOS")
+                                : s("COBRANCA DE PRÊMIOS POR INCLUSÕES RETROATIVAS");
+        // The standard layout names no heading for 4 to 6; the financial one's
+        // serve both.
+        case 4:
+            return QStringLiteral("ALT.C/RETRO");
+        case 5:
+            return QStringLiteral("EXCL.C/RETRO");
+        case 6:
+            return QStringLiteral("MOV.DIVERSAS");
+        default:
+            return {};
     }
 }
 
@@ -320,7 +323,8 @@ void IMPRIME_FATURA::totalizar(bool seguem) {
     Page& p = m_page;
     m_estado.linhaAtual += kPasso;
     p.setFontSize(8);
-    p.Imprime_Em(m_estado.linhaAtual, 500, QStringLiteral("******* TOTAIS DE COBERTURAS E PREMIOS"));
+    p.Imprime_Em(m_estado.linhaAtual, 500,
+                 QStringLiteral("******* TOTAIS DE COBERTURAS E PREMIOS"));
     p.setFontSize(5);
     static const char* const kCap[6] = {FAT_CAP_COBERT_1, FAT_CAP_COBERT_2, FAT_CAP_COBERT_3,
                                         FAT_CAP_COBERT_4, FAT_CAP_COBERT_5, FAT_CAP_COBERT_6};
@@ -477,8 +481,9 @@ void IMPRIME_FATURA::avisos() {
     }
     p.setBold(false);
     p.setFontSize(6);
-    p.Imprime_Em(15450, 600,
-                 s("QM=quantidade de meses   I=Inclusão   A=Alteração   E=Exclusão   R=Reabilitação"));
+    p.Imprime_Em(
+        15450, 600,
+        s("QM=quantidade de meses   I=Inclusão   A=Alteração   E=Exclusão   R=Reabilitação"));
 }
 
 }  // namespace quorvel::documents

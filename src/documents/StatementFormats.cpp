@@ -68,7 +68,8 @@ QString cep(const QString& value) {
 QString up(const QString& value) {
     if (value.size() < 5)
         return value;
-    return value.mid(0, 1) + QLatin1Char('.') + value.mid(1, 2) + QLatin1Char('.') + value.mid(3, 2);
+    return value.mid(0, 1) + QLatin1Char('.') + value.mid(1, 2) + QLatin1Char('.') +
+           value.mid(3, 2);
 }
 
 QString corretor(const QString& code) {

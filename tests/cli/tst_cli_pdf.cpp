@@ -73,8 +73,8 @@ void TestCliPdf::writesTheStatementAndPrintsItsPath() {
     QVERIFY(r.err.contains(QStringLiteral("Os Arquivos Encontram-se no Diretório ") +
                            QDir(root).filePath(QStringLiteral("PDF"))));
 
-    const QString text = output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                              QStringLiteral("-")});
+    const QString text =
+        output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* expected : {"004711.0", "METALÚRGICA AURORA", "CAMPINAS", "13015.904",
                                  "012.345.678/0001-95", "CORRETORA SOL", "12345.6", "1.23.45",
                                  "05/12/2026", "20/12/2026", "1234,56", "VIDA 0001", "INCLUÍDOS"})
@@ -98,7 +98,8 @@ void TestCliPdf::summaryLeavesOutTheLivesWithoutMovement() {
     const Run r = cli({QStringLiteral("--home"), root, QStringLiteral("pdf"), test::kCodigo,
                        QStringLiteral("4711"), QStringLiteral("0"), QStringLiteral("--summary")});
     QCOMPARE(r.code, 0);
-    const QString text = output(QStringLiteral("pdftotext"), {r.out.trimmed(), QStringLiteral("-")});
+    const QString text =
+        output(QStringLiteral("pdftotext"), {r.out.trimmed(), QStringLiteral("-")});
     QVERIFY(!text.contains(QStringLiteral("VIDA 0001")));
     QVERIFY(text.contains(QStringLiteral("VIDA 0050")));
 }
@@ -116,8 +117,10 @@ void TestCliPdf::folderThatCannotBeWrittenFails() {
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.contains(kSucesso));
-    QVERIFY2(r.err.contains(QStringLiteral("Classe Imprime Fatura -IMPR_FATURA")), qPrintable(r.err));
-    QCOMPARE(QDir(QDir(root).filePath(QStringLiteral("PDF"))).entryList(QDir::Files), QStringList());
+    QVERIFY2(r.err.contains(QStringLiteral("Classe Imprime Fatura -IMPR_FATURA")),
+             qPrintable(r.err));
+    QCOMPARE(QDir(QDir(root).filePath(QStringLiteral("PDF"))).entryList(QDir::Files),
+             QStringList());
 }
 
 void TestCliPdf::badArgumentsAreUsageErrors() {
@@ -134,7 +137,8 @@ void TestCliPdf::badArgumentsAreUsageErrors() {
                              QStringLiteral("4712"), QStringLiteral("0")});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains(QStringLiteral("Fatura/boleto não encontrado")));
-    QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("PDF/Fatura 12345678901 n.4712 0 vigência 01122026.PDF"))));
+    QVERIFY(!QFileInfo::exists(QDir(root).filePath(
+        QStringLiteral("PDF/Fatura 12345678901 n.4712 0 vigência 01122026.PDF"))));
 }
 
 QTEST_MAIN(TestCliPdf)

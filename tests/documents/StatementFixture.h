@@ -93,7 +93,8 @@ inline void insertLife(Database& db, int seq, int tpmov, const QString& name,
 inline void insertLives(Database& db, int first, int n, int tpmov) {
     Transaction t(db);
     for (int i = 0; i < n; ++i)
-        insertLife(db, first + i, tpmov, QStringLiteral("VIDA %1").arg(first + i, 4, 10, QLatin1Char('0')));
+        insertLife(db, first + i, tpmov,
+                   QStringLiteral("VIDA %1").arg(first + i, 4, 10, QLatin1Char('0')));
     t.commit();
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "StatementFixture.h"
 #include "common/Error.h"
 #include "documents/CompanyLines.h"
 #include "documents/Fonts.h"
@@ -8,7 +9,6 @@
 #include "documents/MovementLetter.h"
 #include "documents/RecordingDevice.h"
 #include "documents/StatementFormats.h"
-#include "StatementFixture.h"
 
 using namespace quorvel;
 using namespace quorvel::documents;
@@ -243,49 +243,50 @@ void TestStatement::formats_data() {
                                 << QStringLiteral("12");
     QTest::newRow("broker") << sbg("SBG_CORRETOR_COD", 123456) << none << none << 7700 << 1900
                             << QStringLiteral("12345.6");
-    QTest::newRow("broker one digit") << sbg("SBG_CORRETOR_COD", 7) << none << none << 7700
-                                      << 1900 << QStringLiteral("7");
-    QTest::newRow("code standard") << none << none << none << 7700 << 900
-                                   << QStringLiteral("123456.78.90.1");
-    QTest::newRow("code financial") << migr << fin << none << 7700 << 900
-                                    << QStringLiteral("1234567.8901");
-    QTest::newRow("code in the box") << none << none << none << 1500 << 14450
-                                     << QStringLiteral("123456.78.90.1");
+    QTest::newRow("broker one digit")
+        << sbg("SBG_CORRETOR_COD", 7) << none << none << 7700 << 1900 << QStringLiteral("7");
+    QTest::newRow("code standard")
+        << none << none << none << 7700 << 900 << QStringLiteral("123456.78.90.1");
+    QTest::newRow("code financial")
+        << migr << fin << none << 7700 << 900 << QStringLiteral("1234567.8901");
+    QTest::newRow("code in the box")
+        << none << none << none << 1500 << 14450 << QStringLiteral("123456.78.90.1");
     QTest::newRow("certificate standard")
         << none << none << QVariantMap{{QStringLiteral("VIDA_CERTIFIC"), QStringLiteral("123456")}}
         << 500 << 3500 << QStringLiteral("12345.6");
     QTest::newRow("certificate standard short")
         << none << none << QVariantMap{{QStringLiteral("VIDA_CERTIFIC"), QStringLiteral("7")}}
         << 500 << 3500 << QStringLiteral("7");
-    QTest::newRow("invoice display") << none << none << none << 5000 << 300
-                                     << QStringLiteral("004711.0");
+    QTest::newRow("invoice display")
+        << none << none << none << 5000 << 300 << QStringLiteral("004711.0");
     QTest::newRow("invoice type") << none << none << none << 5500 << 1650
                                   << QStringLiteral("FATURA");
-    QTest::newRow("emission date") << none << none << none << 9700 << 1900
-                                   << QStringLiteral("05/12/2026");
+    QTest::newRow("emission date")
+        << none << none << none << 9700 << 1900 << QStringLiteral("05/12/2026");
     QTest::newRow("birth date") << none << none << none << 3300 << 3500
                                 << QStringLiteral("15/03/1980");
-    QTest::newRow("inclusion month") << none << none << none << 4000 << 3500
-                                     << QStringLiteral("01/2026");
-    QTest::newRow("alteration month") << none << none << none << 4500 << 3500
-                                      << QStringLiteral("06/2026");
+    QTest::newRow("inclusion month")
+        << none << none << none << 4000 << 3500 << QStringLiteral("01/2026");
+    QTest::newRow("alteration month")
+        << none << none << none << 4500 << 3500 << QStringLiteral("06/2026");
     QTest::newRow("months financial") << migr << fin << QVariantMap{{QStringLiteral("VIDA_QM"), 3}}
                                       << 4650 << 3500 << QStringLiteral("03");
-    QTest::newRow("financial EV/EA/AA") << migr << fin << none << 1500 << 1900
-                                        << QStringLiteral("11/22/33");
-    QTest::newRow("financial FCA") << migr << with(fin, "FAT_NUMERO_FAC", 77) << none << 5500
-                                   << 1650 << QStringLiteral("77");
-    QTest::newRow("financial entry") << migr << fin << none << 9700 << 1650
-                                     << QStringLiteral("98765");
+    QTest::newRow("financial EV/EA/AA")
+        << migr << fin << none << 1500 << 1900 << QStringLiteral("11/22/33");
+    QTest::newRow("financial FCA")
+        << migr << with(fin, "FAT_NUMERO_FAC", 77) << none << 5500 << 1650 << QStringLiteral("77");
+    QTest::newRow("financial entry")
+        << migr << fin << none << 9700 << 1650 << QStringLiteral("98765");
     QTest::newRow("financial UOP") << migr << fin << none << 7700 << 2150 << QStringLiteral("501");
     QTest::newRow("name cut at 25")
         << none << none
-        << QVariantMap{{QStringLiteral("VIDA_NOME"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD")}}
+        << QVariantMap{{QStringLiteral("VIDA_NOME"),
+                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD")}}
         << 1300 << 3500 << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
-    QTest::newRow("start of term in the box") << none << none << none << 9700 << 13850
-                                              << QStringLiteral("01/12/2026");
-    QTest::newRow("lives in the box") << none << none << none << 6600 << 14050
-                                      << QStringLiteral("3");
+    QTest::newRow("start of term in the box")
+        << none << none << none << 9700 << 13850 << QStringLiteral("01/12/2026");
+    QTest::newRow("lives in the box")
+        << none << none << none << 6600 << 14050 << QStringLiteral("3");
 }
 
 void TestStatement::formats() {
@@ -351,8 +352,8 @@ void TestStatement::accentedNamesInPortugueseOrder() {
     test::Installation inst;
     test::insertInvoice(inst.db);
     const QStringList stored{QStringLiteral("Émerson"), QStringLiteral("bruno"),
-                             QStringLiteral("ÁLVARO"), QStringLiteral("Ângela"),
-                             QStringLiteral("ana"), QStringLiteral("Zélia")};
+                             QStringLiteral("ÁLVARO"),  QStringLiteral("Ângela"),
+                             QStringLiteral("ana"),     QStringLiteral("Zélia")};
     for (int i = 0; i < stored.size(); ++i)
         test::insertLife(inst.db, i + 1, 0, stored.at(i));
     const Run r = imprimir(inst.db);
@@ -376,8 +377,10 @@ void TestStatement::typeSixLetterFromTheSharedTable() {
 
     test::Installation inst;
     test::insertInvoice(inst.db);
-    test::insertLife(inst.db, 1, 1, QStringLiteral("INCLUIDA"), {{QStringLiteral("VIDA_TP_MOV_ULT"), 2}});
-    test::insertLife(inst.db, 2, 6, QStringLiteral("DIVERSA"), {{QStringLiteral("VIDA_TP_MOV_ULT"), 2}});
+    test::insertLife(inst.db, 1, 1, QStringLiteral("INCLUIDA"),
+                     {{QStringLiteral("VIDA_TP_MOV_ULT"), 2}});
+    test::insertLife(inst.db, 2, 6, QStringLiteral("DIVERSA"),
+                     {{QStringLiteral("VIDA_TP_MOV_ULT"), 2}});
     const Run r = imprimir(inst.db);
     QStringList letters;
     for (const Item& i : r.dev->texts()) {
@@ -451,7 +454,8 @@ void TestStatement::noticesAndCompanyLines() {
     }
     {
         // A long renewal text: smaller, at the same place, inside the box.
-        const QString renov = QStringLiteral(" Renovação automática em 01/2027 nas mesmas condições.");
+        const QString renov =
+            QStringLiteral(" Renovação automática em 01/2027 nas mesmas condições.");
         test::Installation inst;
         test::insertInvoice(inst.db, {},
                             {{QStringLiteral("FAT_FLAG_IOF"), 2},

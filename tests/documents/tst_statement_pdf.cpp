@@ -1,9 +1,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "StatementFixture.h"
 #include "common/Error.h"
 #include "documents/StatementPdf.h"
-#include "StatementFixture.h"
 
 using namespace quorvel;
 using namespace quorvel::documents;
@@ -42,18 +42,20 @@ void TestStatementPdf::pdfHoldsTheHeaderAndOnlyLiberationFaces() {
     test::insertLives(inst.db, 100, 3, 1);
     const EntradaFatura e{test::kCodigo, test::kFatura, test::kRefatura, false};
     const QString path = SalvarFaturaPdf(inst.db, inst.ui, inst.paths(), e);
-    QCOMPARE(path, QDir(inst.paths().pdfDir())
-                       .filePath(QStringLiteral("Fatura 12345678901 n.4711 0 vigência 01122026.PDF")));
+    QCOMPARE(path,
+             QDir(inst.paths().pdfDir())
+                 .filePath(QStringLiteral("Fatura 12345678901 n.4711 0 vigência 01122026.PDF")));
     QVERIFY(QFile::exists(path));
-    QCOMPARE(QDir(inst.paths().pdfDir()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+    QCOMPARE(QDir(inst.paths().pdfDir()).entryList(QDir::Files),
+             QStringList{QFileInfo(path).fileName()});
     QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::Permissions());
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                           QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* expected : {"FATURA", "004711.0", "METALÚRGICA AURORA", "RUA DAS FLORES, 12",
-                                 "012.345.678/0001-95", "123456.78.90.1", "Página: 2",
-                                 "INCLUÍDOS", "VIDA 0070", "1234,56", "TOTAIS DE COBERTURAS"})
+                                 "012.345.678/0001-95", "123456.78.90.1", "Página: 2", "INCLUÍDOS",
+                                 "VIDA 0070", "1234,56", "TOTAIS DE COBERTURAS"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))), qPrintable(info));

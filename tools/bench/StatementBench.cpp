@@ -118,9 +118,8 @@ int runStatement(const QString& workDir) {
                                                  "AND VIDA_FATURA = ? AND VIDA_REFAT = ?"),
                                   {e.codigo, e.fatura, e.refatura});
     QString path;
-    const double t = bestOf(3, [&] {
-        return seconds([&] { path = documents::SalvarFaturaPdf(db, ui, paths, e); });
-    });
+    const double t = bestOf(
+        3, [&] { return seconds([&] { path = documents::SalvarFaturaPdf(db, ui, paths, e); }); });
     figure(kName, QStringLiteral("lives"), double(lives), QString());
     figure(kName, QStringLiteral("seconds"), t, QStringLiteral("s"));
     figure(kName, QStringLiteral("pages"), pagesOf(path), QString());
