@@ -1,9 +1,6 @@
 // statement: the invoice statement of 10,000 lives (a simulator invoice
 // received into a fresh installation) written as PDF. Prints the seconds of
 // the best of three runs, the pages, the file's size and the peak memory.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,15 +8,12 @@
 #include <QTextStream>
 #include <algorithm>
 
-#include "common/Clock.h"
+#include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "database/Schema.h"
 #include "documents/StatementPdf.h"
-#include "exchange/Recepcao.h"
-#include "insurer/ReceivedFileWriter.h"
-#include "shell/Sessao.h"
 #include "tools/bench/Bench.h"
+#include "tools/bench/InvoiceSetup.h"
 
 namespace quorvel::bench {
 
@@ -29,59 +23,6 @@ const QString kName = QStringLiteral("statement");
 const QString kCode = QStringLiteral("12345678901");
 constexpr int kLives = 10000;
 constexpr int kInvoice = 5150;
-
-QString writeFile(const QString& dir, QChar kind, QDate today) {
-    insurer::FileRequest req;
-    req.kind = kind;
-    req.variant = exchange::Variant::Short;
-    req.code = kCode;
-    req.seed = 23;
-    req.lives = kLives;
-    req.invoice = kInvoice;
-    req.today = today;
-    const QString path = QDir(dir).filePath(QString(kind) + kCode + QStringLiteral(".TXT"));
-    insurer::writeReceivedFile(
-        path, insurer::encodeFile(insurer::layOut(insurer::buildRecords(req), req.variant)));
-    return path;
-}
-
-// The installation with the subgroup and its received invoice; in a child
-// process so that its memory does not count in the statement's peak.
-int prepare(const QString& dir) {
-    RecordingInteraction ui;
-    SystemClock clock;
-    Database db(QStringLiteral("bench-setup"));
-    Sessao s(db, ui, clock, Paths(dir));
-    s.paths.ensureFolders();
-    if (!db.open(s.paths.database()))
-        return 1;
-    try {
-        db::createSchema(db);
-        s.CodSubgrupo = kCode;
-        exchange::RECEPCAO inicial(s);
-        inicial.modo = QLatin1Char(exchange::kModoAntigo);
-        inicial.Recebe(writeFile(dir, QLatin1Char('C'), clock.today()), true);
-        exchange::RECEPCAO fatura(s);
-        fatura.modo = QLatin1Char(exchange::kModoAntigo);
-        fatura.Recebe(writeFile(dir, QLatin1Char('M'), clock.today()), false);
-    } catch (const Error& e) {
-        QTextStream(stderr) << e.source() << ": " << e.description() << Qt::endl;
-        return 1;
-    }
-    db.close();
-    return 0;
-}
-
-bool prepareInChild(const QString& dir) {
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0)
-        _exit(prepare(dir));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 int pagesOf(const QString& pdf) {
     QProcess p;
@@ -96,7 +37,7 @@ int pagesOf(const QString& pdf) {
 
 int runStatement(const QString& workDir) {
     QTextStream err(stderr);
-    if (!prepareInChild(workDir)) {
+    if (!prepareInstallation(workDir, {kCode, 23, kLives, kInvoice, true})) {
         err << "statement: preparação falhou" << Qt::endl;
         return 1;
     }
