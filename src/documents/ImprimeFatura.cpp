@@ -30,6 +30,77 @@ QString s(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+// A fixed label and its text in each layout (nullptr: not printed there).
+struct Rotulo {
+    int y, x;
+    const char* padrao;
+    const char* financeiro;
+};
+
+// The header's labels, size 8 ("Código:"/"Apol/Gr:" at 7000, 900 depends on
+// the migration alone and is printed apart).
+constexpr Rotulo kRotulosCabecalho[] = {
+    {900, 600, "Empresa :", "Empresa :"},       {1150, 600, "Endereço:", "Endereço:"},
+    {1150, 7000, "Bairro:", "Bairro:"},         {1400, 600, "Cidade  :", "Cidade  :"},
+    {1400, 4250, "Estado:", "Estado:"},         {1400, 7000, "CEP:", "CEP:"},
+    {1650, 600, "CGC/CPF :", "CGC/CPF :"},      {1650, 4250, "Tipo de Fatura:", "FCA Quitada:"},
+    {1650, 8650, nullptr, "Lanc.Financ:"},      {1900, 600, "Corretor:", "EV/EA/AA:"},
+    {1900, 7000, "Código:", nullptr},           {1900, 8650, "Emissão:", "Emissão:"},
+    {2150, 600, "Nome U.P:", "Estipulante:"},   {2150, 7000, "U.P.:", "UOP:"},
+    {2150, 8650, "Vencimento:", "Vencimento:"}, {2400, 8650, "Vr.Fatura:", "Vr.Fatura:"},
+};
+
+// The column group titles (size 8) and the column headings (size 6).
+constexpr Rotulo kTitulosColunas[] = {
+    {2700, 2200, "Identificação", "Identificação"},
+    {2700, 6250, "Coberturas", "Coberturas"},
+    {2700, 9400, "Prêmios", "Prêmios"},
+};
+constexpr Rotulo kCabecalhosColunas[] = {
+    {3000, 3700, "D A T A S", "D A T A S"},
+    {3000, 9500, "VALOR", "VALOR"},
+    {3150, 500, "Certificado", "Certificado"},
+    {3150, 1350, "Segurado", "Segurado"},
+    {3150, 3300, "Nascim.", "Nascim."},
+    {3150, 4000, "Inclusão", "Inclusão"},
+    {3150, 4550, "Alter.", "  QM  "},
+    {3150, 9000, "AP", "AP"},
+    {3150, 9600, "VG/SA", "VG/SA"},
+    {3150, 10200, "TOTAL", "TOTAL"},
+};
+
+// The totals box's labels, size 8.
+constexpr Rotulo kRotulosQuadro[] = {
+    {13850, 600, "Incluídos:", "Incluídos:"},
+    {13850, 3150, "Alterados:", "Alterados:"},
+    {13850, 5600, "Excluídos:", "Excluídos:"},
+    {13850, 8500, "Início Vigência: ", "Início Vigência: "},
+    {14050, 600, "Emissão:", "Emissão:"},
+    {14050, 3150, "Vencimento:", "Vencimento:"},
+    {14050, 5600, "No.Vidas:", "No.Vidas:"},
+    {14050, 8500, "Térm. Vigência: ", "Térm. Vigência: "},
+    {14250, 600, "Prêmio VG:", "Prêmio VG:"},
+    {14250, 3150, "Prêmio AP:", "Prêmio AP:"},
+    {14250, 5600, "Prêmio Total:", "Prêmio Total:"},
+    {14250, 8500, "Forma Emissão: ", "Forma Emissão: "},
+    {14450, 600, "Empresa:", "Prêmio Liq.:"},
+    {14450, 3150, "No.Fatura:", "Valor IOF :"},
+    {14450, 5600, "Valor Fatura:", "Valor Fatura:"},
+    {14450, 8500, "Ordem Emissão: ", "Ordem Emissão: "},
+    {14650, 600, nullptr, "Ret.Imposto:"},
+    {14650, 3150, nullptr, "Pro-Labore:"},
+    {14650, 5600, nullptr, "Acerto Cobr:"},
+    {14650, 8500, nullptr, "Acerto Devol: "},
+};
+
+template <std::size_t N>
+void imprimirRotulos(Page& page, bool financeiro, const Rotulo (&rotulos)[N]) {
+    for (const Rotulo& r : rotulos) {
+        if (const char* t = financeiro ? r.financeiro : r.padrao)
+            page.Imprime_Em(r.y, r.x, s(t));
+    }
+}
+
 }  // namespace
 
 struct IMPRIME_FATURA::Vida {
@@ -190,42 +261,11 @@ void IMPRIME_FATURA::mascara() {
     p.Imprime_Em(350, 7000, s("Página: ") + QString::number(m_estado.contadorPagina));
 
     p.setFontSize(8);
-    const bool fin = m_financeiro;
-    p.Imprime_Em(900, 600, QStringLiteral("Empresa :"));
+    imprimirRotulos(p, m_financeiro, kRotulosCabecalho);
     p.Imprime_Em(900, 7000, m_migrado ? QStringLiteral("Apol/Gr:") : s("Código:"));
-    p.Imprime_Em(1150, 600, s("Endereço:"));
-    p.Imprime_Em(1150, 7000, QStringLiteral("Bairro:"));
-    p.Imprime_Em(1400, 600, QStringLiteral("Cidade  :"));
-    p.Imprime_Em(1400, 4250, QStringLiteral("Estado:"));
-    p.Imprime_Em(1400, 7000, QStringLiteral("CEP:"));
-    p.Imprime_Em(1650, 600, QStringLiteral("CGC/CPF :"));
-    p.Imprime_Em(1650, 4250,
-                 fin ? QStringLiteral("FCA Quitada:") : QStringLiteral("Tipo de Fatura:"));
-    if (fin)
-        p.Imprime_Em(1650, 8650, QStringLiteral("Lanc.Financ:"));
-    p.Imprime_Em(1900, 600, fin ? QStringLiteral("EV/EA/AA:") : QStringLiteral("Corretor:"));
-    if (!fin)
-        p.Imprime_Em(1900, 7000, s("Código:"));
-    p.Imprime_Em(1900, 8650, s("Emissão:"));
-    p.Imprime_Em(2150, 600, fin ? QStringLiteral("Estipulante:") : QStringLiteral("Nome U.P:"));
-    p.Imprime_Em(2150, 7000, fin ? QStringLiteral("UOP:") : QStringLiteral("U.P.:"));
-    p.Imprime_Em(2150, 8650, QStringLiteral("Vencimento:"));
-    p.Imprime_Em(2400, 8650, QStringLiteral("Vr.Fatura:"));
-
-    p.Imprime_Em(2700, 2200, s("Identificação"));
-    p.Imprime_Em(2700, 6250, QStringLiteral("Coberturas"));
-    p.Imprime_Em(2700, 9400, s("Prêmios"));
+    imprimirRotulos(p, m_financeiro, kTitulosColunas);
     p.setFontSize(6);
-    p.Imprime_Em(3000, 3700, QStringLiteral("D A T A S"));
-    p.Imprime_Em(3000, 9500, QStringLiteral("VALOR"));
-    p.Imprime_Em(3150, 500, QStringLiteral("Certificado"));
-    p.Imprime_Em(3150, 1350, QStringLiteral("Segurado"));
-    p.Imprime_Em(3150, 3300, QStringLiteral("Nascim."));
-    p.Imprime_Em(3150, 4000, s("Inclusão"));
-    p.Imprime_Em(3150, 4550, fin ? QStringLiteral("  QM  ") : QStringLiteral("Alter."));
-    p.Imprime_Em(3150, 9000, QStringLiteral("AP"));
-    p.Imprime_Em(3150, 9600, QStringLiteral("VG/SA"));
-    p.Imprime_Em(3150, 10200, QStringLiteral("TOTAL"));
+    imprimirRotulos(p, m_financeiro, kCabecalhosColunas);
 }
 
 void IMPRIME_FATURA::cabecalho() {
@@ -385,28 +425,7 @@ void IMPRIME_FATURA::totalFatura() {
     p.line(395, 14860, 10790, 14860);
 
     p.setFontSize(8);
-    p.Imprime_Em(13850, 600, s("Incluídos:"));
-    p.Imprime_Em(13850, 3150, QStringLiteral("Alterados:"));
-    p.Imprime_Em(13850, 5600, s("Excluídos:"));
-    p.Imprime_Em(13850, 8500, s("Início Vigência: "));
-    p.Imprime_Em(14050, 600, s("Emissão:"));
-    p.Imprime_Em(14050, 3150, QStringLiteral("Vencimento:"));
-    p.Imprime_Em(14050, 5600, QStringLiteral("No.Vidas:"));
-    p.Imprime_Em(14050, 8500, s("Térm. Vigência: "));
-    p.Imprime_Em(14250, 600, s("Prêmio VG:"));
-    p.Imprime_Em(14250, 3150, s("Prêmio AP:"));
-    p.Imprime_Em(14250, 5600, s("Prêmio Total:"));
-    p.Imprime_Em(14250, 8500, s("Forma Emissão: "));
-    p.Imprime_Em(14450, 600, fin ? s("Prêmio Liq.:") : QStringLiteral("Empresa:"));
-    p.Imprime_Em(14450, 3150, fin ? QStringLiteral("Valor IOF :") : QStringLiteral("No.Fatura:"));
-    p.Imprime_Em(14450, 5600, QStringLiteral("Valor Fatura:"));
-    p.Imprime_Em(14450, 8500, s("Ordem Emissão: "));
-    if (fin) {
-        p.Imprime_Em(14650, 600, QStringLiteral("Ret.Imposto:"));
-        p.Imprime_Em(14650, 3150, QStringLiteral("Pro-Labore:"));
-        p.Imprime_Em(14650, 5600, QStringLiteral("Acerto Cobr:"));
-        p.Imprime_Em(14650, 8500, QStringLiteral("Acerto Devol: "));
-    }
+    imprimirRotulos(p, fin, kRotulosQuadro);
 
     p.Imprime_Em(13850, 1500, fat(FAT_VIDAS_INCL));
     p.Imprime_Em(13850, 4300, fat(FAT_VIDAS_ALTER));

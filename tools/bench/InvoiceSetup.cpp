@@ -16,8 +16,7 @@
 
 namespace quorvel::bench {
 
-QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup,
-                           QDate today) {
+QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup, QDate today) {
     insurer::FileRequest req;
     req.kind = kind;
     req.variant = exchange::Variant::Short;

@@ -16,8 +16,7 @@ struct InvoiceSetup {
 };
 
 // The simulator's received file of KIND ('C', 'M') for SETUP in DIR.
-QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup,
-                           QDate today);
+QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup, QDate today);
 
 // Builds the installation in DIR in a child process, so that its memory
 // does not count in the benchmark's peak; false when it failed.
