@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "documents/ImprimeFatura.h"
+#include "documents/IMPRIME_FATURA.h"
 
 namespace quorvel {
 class Database;

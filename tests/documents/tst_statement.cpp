@@ -5,7 +5,7 @@
 #include "common/Error.h"
 #include "documents/CompanyLines.h"
 #include "documents/Fonts.h"
-#include "documents/ImprimeFatura.h"
+#include "documents/IMPRIME_FATURA.h"
 #include "documents/MovementLetter.h"
 #include "documents/RecordingDevice.h"
 #include "documents/StatementFormats.h"

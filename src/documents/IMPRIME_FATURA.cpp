@@ -1,4 +1,4 @@
-#include "documents/ImprimeFatura.h"
+#include "documents/IMPRIME_FATURA.h"
 
 #include "common/Collation.h"
 #include "common/Error.h"
