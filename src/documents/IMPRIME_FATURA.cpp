@@ -2,6 +2,7 @@
 
 #include "common/Collation.h"
 #include "common/Error.h"
+#include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/SchemaNames.h"
 #include "documents/Artwork.h"
@@ -194,6 +195,7 @@ void IMPRIME_FATURA::imprimirVidas() {
             "ORDER BY VIDA_TPMOV, VIDA_NOME COLLATE %1, VIDA_SEQ_MOV, VIDA_TP_MOV_ULT")
             .arg(QLatin1String(collation::kSqlCollation));
     Vida v;
+    int linhas = 0;
     m_db.forEachRow(sql, {m_entrada.codigo, m_entrada.fatura, m_entrada.refatura},
                     [&](const Row& r) {
                         v.tpmov = int(r.integer(0));
@@ -218,6 +220,8 @@ void IMPRIME_FATURA::imprimirVidas() {
                             quebraDeGrupo(v.tpmov, true);
                         if (!(m_entrada.resumido && v.tpmov == 0))
                             linhaVida(v);
+                        if (m_ui && ++linhas % 500 == 0)
+                            m_ui->keepAlive();
                     });
 }
 

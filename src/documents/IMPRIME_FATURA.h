@@ -9,6 +9,7 @@
 
 namespace quorvel {
 class Database;
+class UserInteraction;
 }
 
 namespace quorvel::documents {
@@ -47,6 +48,9 @@ public:
 
     bool financeiro() const { return m_financeiro; }
 
+    // Lets the screen's pending events run every few hundred lives.
+    void setInteraction(UserInteraction* ui) { m_ui = ui; }
+
 private:
     struct Vida;
     void carregar();
@@ -77,6 +81,7 @@ private:
     bool m_migrado = false;
     bool m_financeiro = false;
     int m_tpmovant = 0;
+    UserInteraction* m_ui = nullptr;
 };
 
 }  // namespace quorvel::documents

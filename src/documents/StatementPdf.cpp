@@ -50,6 +50,7 @@ QString SalvarFaturaPdf(Database& db, UserInteraction& ui, const Paths& paths,
         Page page(device);
         EstadoImpressao estado;
         IMPRIME_FATURA fatura(db, page, estado, entrada, LinhasEmpresa::ler(paths.settings()));
+        fatura.setInteraction(&ui);
         completo = fatura.IMPR_FATURA();
     }
     const auto falha = [&]() {

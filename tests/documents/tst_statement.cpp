@@ -36,6 +36,7 @@ private slots:
     void noticesAndCompanyLines();
     void deviceThatCannotFinishIsReported();
     void facesResolveToTheirTwins();
+    void longListLetsEventsRun();
 };
 
 namespace {
@@ -537,6 +538,26 @@ void TestStatement::facesResolveToTheirTwins() {
              QStringLiteral("Liberation Sans Narrow"));
     QCOMPARE(resolveFont({QStringLiteral("Arial"), 8, false}).pixelSize(), 160);
     QVERIFY_THROWS_EXCEPTION(Error, resolveFont({QStringLiteral("Comic Sans MS"), 8, false}));
+}
+
+void TestStatement::longListLetsEventsRun() {
+    test::Installation inst;
+    test::insertInvoice(inst.db);
+    test::insertLives(inst.db, 1, 1000, 0);
+    RecordingDevice dev;
+    Page page(dev);
+    EstadoImpressao estado;
+    IMPRIME_FATURA f(inst.db, page, estado, {test::kCodigo, test::kFatura, test::kRefatura, false},
+                     empresa());
+    f.setInteraction(&inst.ui);
+    QVERIFY(f.IMPR_FATURA());
+    QCOMPARE(inst.ui.keepAliveCalls, 2);
+    // 16 full pages of 61 and 24 lives on the 17th, which holds the box too.
+    QCOMPARE(dev.pages, 17);
+    QCOMPARE(estado.contadorPagina, 17);
+    QCOMPARE(pageOf(dev, QStringLiteral("VIDA 0977")), 17);
+    QCOMPARE(pageOf(dev, QStringLiteral("VIDA 0976")), 16);
+    QCOMPARE(pageOf(dev, kIncluidosBox), 17);
 }
 
 QTEST_MAIN(TestStatement)

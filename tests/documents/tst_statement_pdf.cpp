@@ -71,6 +71,7 @@ void TestStatementPdf::pdfHoldsTheHeaderAndOnlyLiberationFaces() {
         QVERIFY2(emb > 0 && cols.at(emb) == QStringLiteral("yes"), qPrintable(line));
     }
 
+    QCOMPARE(inst.ui.keepAliveCalls, 0);  // 73 lives: under one stretch of 500
     QCOMPARE(inst.ui.shown.size(), size_t(2));
     QCOMPARE(inst.ui.shown.at(0).text,
              QStringLiteral("Geração do Boleto/Fatura em PDF Gerados c/ Sucesso!!"));
