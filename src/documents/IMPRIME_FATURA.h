@@ -10,7 +10,7 @@
 namespace quorvel {
 class Database;
 class UserInteraction;
-}
+}  // namespace quorvel
 
 namespace quorvel::documents {
 
