@@ -464,8 +464,8 @@ void TestStatement::noticesAndCompanyLines() {
                              {QStringLiteral("FAT_LIT_RENOV"), renov}});
         const Run r = imprimir(inst.db);
         const Item* n = nullptr;
-        for (const Item& i : r.dev->texts())
-            n = i.text.endsWith(renov) ? &i : n;
+        for (const Item& i : r.dev->items)
+            n = i.kind == Item::Text && i.text.endsWith(renov) ? &i : n;
         QVERIFY(n);
         QCOMPARE(QPoint(n->x, n->y), QPoint(600, 15100));
         QVERIFY(n->font.points < 10);
