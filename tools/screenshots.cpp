@@ -10,19 +10,20 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/Screens.h"
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
-#include "exchange/FrmConexao.h"
 #include "exchange/LiveConnectionServices.h"
+#include "exchange/frmConexao.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
+#include "session/Sessao.h"
+#include "session/Startup.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
-#include "shell/Sessao.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
 #include "tools/DemoData.h"
@@ -65,8 +66,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
-    registrarManutencao(frame);
-    registrarConexao(frame);
+    registrarTelas(frame);
     frame.resize(1280, 800);
     Startup startup(s, [] { return false; });
     frame.start(startup);
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
     frame.showRight(nullptr);
     frame.mestre()->screenClosed();
     s.CodSubgrupo = kNewSubgroups;
-    frame.showRight(new FrmConexao(s, std::make_unique<LiveConnectionServices>(s)));
+    frame.showRight(new frmConexao(s, std::make_unique<LiveConnectionServices>(s)));
     save(frame, outDir, QStringLiteral("21-conexao-novos-subgrupos"));
     frame.showRight(nullptr);
 

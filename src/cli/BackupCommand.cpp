@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 
 namespace quorvel::cli {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "shell/SchemaUpgradeRun.h"
-#include "shell/Startup.h"
+#include "session/SchemaUpgradeRun.h"
+#include "session/Startup.h"
 
 namespace quorvel::cli {
 

@@ -7,7 +7,7 @@
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel::cli {
 

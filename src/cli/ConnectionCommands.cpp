@@ -22,8 +22,7 @@ int road(Context& ctx, const QStringList& args, ConnectionRoads::Option option, 
     }
     if (!ctx.openInstallation())
         return Failed;
-    quorlink::usarInteracao(&ctx.ui);
-    quorlink::usarRelogio(&ctx.clock);
+    const quorlink::UsoDaBiblioteca uso(ctx.ui, ctx.clock);
     if (initial) {
         // As the main screen's new-subgroup frame does.
         MainMenu menu(ctx.session);
@@ -35,7 +34,6 @@ int road(Context& ctx, const QStringList& args, ConnectionRoads::Option option, 
     LiveConnectionServices services(ctx.session);
     ConnectionRoads roads(ctx.session, services);
     roads.ok(option, initial);
-    quorlink::usarInteracao(nullptr);
     return roads.failed() ? Failed : Ok;
 }
 

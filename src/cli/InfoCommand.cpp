@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 #include "database/Schema.h"
-#include "shell/Startup.h"
+#include "session/Startup.h"
 
 namespace quorvel::cli {
 

@@ -5,7 +5,7 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
 #include "exchange/Recepcao.h"
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 
 namespace quorvel::cli {
 
@@ -59,10 +59,8 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
         return Failed;
 
     Sessao& s = ctx.session;
-    s.CodSubgrupo = code;
-    const std::optional<Parametros> p = Parametros::load(s.Conexao, code);
-    if (p)
-        s.parametros = *p;
+    // A new subgroup's initial load finds it not installed yet.
+    const bool instalado = s.SelecionarSubgrupo(code) == Sessao::Selecao::Selecionado;
     exchange::RECEPCAO rec(s);
     rec.enviar = enviar;
     if (carga)
@@ -70,8 +68,9 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     else if (transferencia)
         rec.modo = QLatin1Char(exchange::kModoTransferencia);
     else
-        rec.modo = p && p->SBG_MIGR_NTV == QLatin1String("S") ? QLatin1Char(exchange::kModoNovo)
-                                                              : QLatin1Char(exchange::kModoAntigo);
+        rec.modo = instalado && s.parametros.SBG_MIGR_NTV == QLatin1String("S")
+                       ? QLatin1Char(exchange::kModoNovo)
+                       : QLatin1Char(exchange::kModoAntigo);
 
     const QChar kind = carga           ? QLatin1Char('C')
                        : transferencia ? QLatin1Char('P')

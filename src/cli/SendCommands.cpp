@@ -2,25 +2,21 @@
 #include "common/Error.h"
 #include "exchange/Envio.h"
 #include "exchange/PreValidacao.h"
-#include "shell/Parametros.h"
 
 namespace quorvel::cli {
 
 bool selecionar(Context& ctx, const QString& code) {
-    if (!isValidSubgroupCode(code)) {
-        ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
-        return false;
+    switch (ctx.session.SelecionarSubgrupo(code)) {
+        case Sessao::Selecao::Selecionado:
+            return true;
+        case Sessao::Selecao::CodigoInvalido:
+            ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
+            return false;
+        case Sessao::Selecao::NaoInstalado:
+            break;
     }
-    const std::optional<Parametros> p = Parametros::load(ctx.db, code);
-    if (!p) {
-        ctx.err << "Subgrupo não instalado: " << code << Qt::endl;
-        return false;
-    }
-    ctx.session.CodSubgrupo = code;
-    ctx.session.parametros = *p;
-    ctx.session.TipoResp = p->SBG_TPRESP;
-    ctx.session.IdadeLimite = p->idadeLimite();
-    return true;
+    ctx.err << "Subgrupo não instalado: " << code << Qt::endl;
+    return false;
 }
 
 namespace {

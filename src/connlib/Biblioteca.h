@@ -51,6 +51,22 @@ void InicializarBiblioteca();
 // screens pass their own, the command line and the tests theirs).
 void usarInteracao(quorvel::UserInteraction* ui);
 void usarRelogio(const quorvel::Clock* clock);
+
+// Routes the library's messages and clock to UI and CLOCK while it lives,
+// then back to the library's own, whichever way the caller leaves.
+class UsoDaBiblioteca {
+public:
+    UsoDaBiblioteca(quorvel::UserInteraction& ui, const quorvel::Clock& clock) {
+        usarInteracao(&ui);
+        usarRelogio(&clock);
+    }
+    ~UsoDaBiblioteca() {
+        usarInteracao(nullptr);
+        usarRelogio(nullptr);
+    }
+    UsoDaBiblioteca(const UsoDaBiblioteca&) = delete;
+    UsoDaBiblioteca& operator=(const UsoDaBiblioteca&) = delete;
+};
 // Points the update check at another installation folder (the tests);
 // empty goes back to the library's own folder.
 void usarPastaDeProgramas(const QString& pasta);

@@ -13,7 +13,7 @@
 #include "database/SchemaNames.h"
 #include "exchange/ReceivedValues.h"
 #include "exchange/Recepcao.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel::exchange {
 

@@ -6,10 +6,10 @@
 #include "common/Paths.h"
 #include "database/Database.h"
 #include "exchange/Recepcao.h"
-#include "shell/Regional.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
-#include "shell/SubgroupState.h"
+#include "session/Regional.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
+#include "session/SubgroupState.h"
 
 namespace quorvel {
 

@@ -13,8 +13,8 @@
 #include "common/Scrambler.h"
 #include "database/Database.h"
 #include "exchange/SendLayout.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
 
 namespace quorvel {
 

@@ -2,10 +2,10 @@
 
 #include <QDate>
 
-#include "exchange/MovimentoValores.h"
 #include "exchange/ReceivedLayouts.h"
 #include "exchange/Records.h"
-#include "shell/Parametros.h"
+#include "movement/MovimentoValores.h"
+#include "session/Parametros.h"
 
 namespace quorvel::exchange {
 

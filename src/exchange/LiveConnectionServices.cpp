@@ -9,8 +9,8 @@
 #include "exchange/Envio.h"
 #include "exchange/PreValidacao.h"
 #include "exchange/Recepcao.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
 
 namespace quorvel {
 

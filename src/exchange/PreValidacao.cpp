@@ -8,7 +8,7 @@
 #include "database/Database.h"
 #include "database/SchemaNames.h"
 #include "movement/ValidationRules.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

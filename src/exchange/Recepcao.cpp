@@ -8,10 +8,10 @@
 #include "exchange/ATUALIZACAO.h"
 #include "exchange/ArquivoTXT.h"
 #include "exchange/LifeLineMovement.h"
-#include "exchange/MovementWriters.h"
 #include "exchange/ReceptionCheck.h"
 #include "exchange/Reconciliation.h"
-#include "shell/Sessao.h"
+#include "movement/MovementWriters.h"
+#include "session/Sessao.h"
 
 namespace quorvel::exchange {
 

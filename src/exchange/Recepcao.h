@@ -8,7 +8,7 @@
 #include "exchange/Collections.h"
 #include "exchange/EstadoRecepcao.h"
 #include "exchange/ReceivedFile.h"
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 
 namespace quorvel {
 class Sessao;

@@ -7,9 +7,9 @@
 #include "common/Dates.h"
 #include "database/Database.h"
 #include "database/SchemaNames.h"
-#include "exchange/MovementWriters.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
+#include "movement/MovementWriters.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
 
 namespace quorvel::exchange {
 

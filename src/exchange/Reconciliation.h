@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "exchange/MovimentoValores.h"
-#include "shell/Parametros.h"
+#include "movement/MovimentoValores.h"
+#include "session/Parametros.h"
 
 namespace quorvel {
 

@@ -7,7 +7,7 @@
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
 #include "movement/ValidationRules.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel::importacao {
 

@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Cp1252.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel::importacao {
 

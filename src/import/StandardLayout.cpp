@@ -7,7 +7,7 @@
 #include "common/Error.h"
 #include "import/ImportText.h"
 #include "movement/ValidationRules.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel::importacao {
 

@@ -6,9 +6,9 @@
 #include "common/Formats.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "exchange/MovementWriters.h"
+#include "movement/MovementWriters.h"
 #include "movement/ValidationRules.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 
@@ -658,7 +658,7 @@ CampoVida MovementEntry::sairValorUnico(const QString& texto) {
                        kTitle);
         return CampoVida::ValorUnico;
     }
-    if (p.SBG_TPVALOR == 3 && m_s.IdadeLimite != 0 && capital > p.SBG_CAPMAX[0]) {
+    if (p.SBG_TPVALOR == 3 && p.idadeLimite() != 0 && capital > p.SBG_CAPMAX[0]) {
         m_s.ui.message(QStringLiteral("Capital maior que o máximo permitido"), Icon::Warning,
                        kTitle);
         return CampoVida::ValorUnico;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/Money.h"
-#include "exchange/MovimentoValores.h"
+#include "movement/MovimentoValores.h"
 #include "movement/SaveChecks.h"
 
 namespace quorvel {

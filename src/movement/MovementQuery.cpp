@@ -3,7 +3,7 @@
 #include "common/Collation.h"
 #include "common/Formats.h"
 #include "database/Database.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

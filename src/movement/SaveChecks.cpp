@@ -5,7 +5,7 @@
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "movement/ValidationRules.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel {
 

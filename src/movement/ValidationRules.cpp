@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "common/Clock.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel {
 

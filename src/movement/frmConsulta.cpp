@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "database/Database.h"
-#include "shell/KeyFilters.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

@@ -7,10 +7,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/EnterTab.h"
 #include "common/Twips.h"
-#include "movement/frmPrincipal.h"
-#include "shell/EnterTab.h"
-#include "shell/MainFrame.h"
 
 namespace quorvel {
 
@@ -56,15 +54,6 @@ frmManutencao::frmManutencao(Sessao&, QWidget* parent) : QWidget(parent) {
     });
     connect(m_voltar, &QPushButton::clicked, this, &QObject::deleteLater);
     Enter_Tab::install(this);
-}
-
-void registrarManutencao(MainFrame& frame) {
-    frame.registerScreen(MainMenu::Button::Manutencao, [&frame](Sessao& s) -> QWidget* {
-        auto* screen = new frmManutencao(s);
-        QObject::connect(screen, &frmManutencao::digitacaoEscolhida, &frame,
-                         [&frame, &s] { frame.showRight(new frmPrincipal(s)); });
-        return screen;
-    });
 }
 
 }  // namespace quorvel

@@ -7,7 +7,6 @@ class QRadioButton;
 
 namespace quorvel {
 
-class MainFrame;
 class Sessao;
 
 // The maintenance screen: how the movement of the chosen subgroup is kept,
@@ -32,9 +31,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_voltar;
 };
-
-// Registers the maintenance screen for the main screen's "Manutenção"; its
-// "Digitação" puts the entry screen at the right in its place.
-void registrarManutencao(MainFrame& frame);
 
 }  // namespace quorvel

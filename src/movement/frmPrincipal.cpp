@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 
 #include "common/Dates.h"
+#include "common/EnterTab.h"
+#include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "movement/frmConsulta.h"
-#include "shell/EnterTab.h"
-#include "shell/KeyFilters.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

@@ -9,10 +9,10 @@
 #include <QToolBar>
 
 #include "common/Twips.h"
+#include "session/Regional.h"
+#include "session/Sessao.h"
+#include "session/Startup.h"
 #include "shell/HelpWindow.h"
-#include "shell/Regional.h"
-#include "shell/Sessao.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 
 namespace quorvel {

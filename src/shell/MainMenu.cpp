@@ -4,8 +4,8 @@
 #include <QSaveFile>
 
 #include "database/Database.h"
-#include "shell/Sessao.h"
-#include "shell/SubgroupState.h"
+#include "session/Sessao.h"
+#include "session/SubgroupState.h"
 
 namespace quorvel {
 

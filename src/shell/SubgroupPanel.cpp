@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "database/Database.h"
+#include "session/Parametros.h"
 
 namespace quorvel {
 
@@ -105,12 +106,16 @@ std::optional<SubgroupPanel> SubgroupPanel::load(Database& db, const QString& co
         p.faixaIdade[k - 1] = formats::withPattern(idade, QStringLiteral("#0"));
         p.faixaCapital[k - 1] =
             formats::withPattern(r.integer(col("SBG_CAPMAX_", k)), QStringLiteral("#,###"));
-        p.idadeLimite = int(idade);
         if (k == 2)
             p.segundaColunaTitulos = true;
     }
-    if (r.text(QStringLiteral("SBG_NOVO")) == QStringLiteral("S"))
-        p.idadeLimite = int(r.integer(QStringLiteral("SBG_IDADE_IMPL")));
+    // The limit's rule is the session's (Parametros::idadeLimite).
+    Parametros limite;
+    for (int k = 1; k <= 6; ++k)
+        limite.SBG_IDADE_MAX[k - 1] = int(r.integer(col("SBG_IDADE_MAX_", k)));
+    limite.SBG_NOVO = r.text(QStringLiteral("SBG_NOVO"));
+    limite.SBG_IDADE_IMPL = r.integer(QStringLiteral("SBG_IDADE_IMPL"));
+    p.idadeLimite = limite.idadeLimite();
     p.idadeMaxima = formats::withPattern(p.idadeLimite, QStringLiteral("#0"));
     return p;
 }

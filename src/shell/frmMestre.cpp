@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "common/Dates.h"
+#include "common/EnterTab.h"
+#include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "database/Database.h"
-#include "shell/EnterTab.h"
-#include "shell/KeyFilters.h"
-#include "shell/Sessao.h"
-#include "shell/Startup.h"
+#include "session/Sessao.h"
+#include "session/Startup.h"
 #include "shell/SubgroupPanel.h"
 
 namespace quorvel {
@@ -307,24 +307,22 @@ void frmMestre::EXIBE_SUBGRUPO() {
     }
     m_newFrame->hide();
     std::optional<SubgroupPanel> p;
-    std::optional<Parametros> params;
+    bool selected = false;
     {
         BusyScope busy(m_s.ui);
         try {
             p = SubgroupPanel::load(m_s.Conexao, m_s.CodSubgrupo);
-            params = Parametros::load(m_s.Conexao, m_s.CodSubgrupo);
+            selected = m_s.SelecionarSubgrupo(m_s.CodSubgrupo) == Sessao::Selecao::Selecionado;
         } catch (const Error& e) {
             m_s.ui.message(e.description(), Icon::Critical, kTitle);
             return;
         }
     }
-    if (!p || !params)
+    if (!p || !selected)
         return;
     fill(*p);
-    m_s.parametros = *params;
-    m_s.TipoResp = params->SBG_TPRESP;
-    m_s.IdadeLimite = p->idadeLimite;
-    m_menu.setShownDates(params->SBG_DTULTFAT, params->SBG_DTPROXENV);
+    const Parametros& params = m_s.parametros;
+    m_menu.setShownDates(params.SBG_DTULTFAT, params.SBG_DTPROXENV);
     m_transferred = p->transferido;
     refreshButtons();
     m_deadlineCaption->show();

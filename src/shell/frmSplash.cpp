@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Startup.h"
+#include "session/Startup.h"
 
 namespace quorvel {
 

@@ -1,11 +1,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QtTest>
+#include <stdexcept>
 
 #include "LibraryHome.h"
 #include "common/Cp1252.h"
 #include "connlib/Atualizar.h"
 #include "connlib/BarraDeProgresso.h"
+#include "connlib/Biblioteca.h"
 #include "connlib/Configuracao.h"
 #include "connlib/Erro.h"
 #include "connlib/Fatura.h"
@@ -28,6 +30,7 @@ QByteArray readAll(const QString& path) {
 class TestConnlib : public QObject {
     Q_OBJECT
 private slots:
+    void usoDaBibliotecaGivesTheLibraryItsOwnBackOnExit();
     void catalogue_data();
     void catalogue();
     void completarString_data();
@@ -430,6 +433,21 @@ void TestConnlib::procurarArquivosMatchesWildcards() {
              QStringList{home.file(QStringLiteral("QUORLINK.DLL"))});
     QVERIFY(ArquivoExiste(home.file(QStringLiteral("quorvel.exe"))));
     QVERIFY(!ArquivoExiste(home.file(QStringLiteral("folder.exe"))));
+}
+
+void TestConnlib::usoDaBibliotecaGivesTheLibraryItsOwnBackOnExit() {
+    quorvel::RecordingInteraction ui;
+    quorvel::FixedClock clock(QDate(2001, 2, 3));
+    // A command that gives up half way leaves through the guard too.
+    const auto commandThatFails = [&] {
+        const UsoDaBiblioteca uso(ui, clock);
+        QCOMPARE(&interacao(), static_cast<quorvel::UserInteraction*>(&ui));
+        QCOMPARE(relogio().today(), QDate(2001, 2, 3));
+        throw std::runtime_error("falhou");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, commandThatFails());
+    QVERIFY(&interacao() != static_cast<quorvel::UserInteraction*>(&ui));
+    QCOMPARE(relogio().today(), QDate::currentDate());
 }
 
 QTEST_GUILESS_MAIN(TestConnlib)

@@ -54,9 +54,7 @@ struct Road : test::Installation {
         failed = roads.failed();
     }
     void choose(const QString& code) {
-        session.CodSubgrupo = code;
-        session.parametros = *Parametros::load(db, code);
-        session.IdadeLimite = session.parametros.idadeLimite();
+        QCOMPARE(session.SelecionarSubgrupo(code), Sessao::Selecao::Selecionado);
     }
     qint64 count(const QString& sql) { return db.count(sql, {kCode}); }
     int bloq() {

@@ -5,7 +5,7 @@
 #include "exchange/Recepcao.h"
 #include "exchange/Reconciliation.h"
 #include "insurer/ReceivedFileWriter.h"
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

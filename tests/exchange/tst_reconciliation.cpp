@@ -1,9 +1,9 @@
 #include <QtTest>
 
 #include "database/Database.h"
-#include "exchange/MovementWriters.h"
 #include "exchange/Reconciliation.h"
-#include "shell/SharedOps.h"
+#include "movement/MovementWriters.h"
+#include "session/SharedOps.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

@@ -10,7 +10,7 @@
 #include "import/ClientLayout.h"
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 using namespace quorvel;
 using namespace quorvel::importacao;

@@ -8,7 +8,7 @@
 #include "common/Error.h"
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 using namespace quorvel;
 using namespace quorvel::importacao;

@@ -8,7 +8,7 @@
 #include "import/ImportText.h"
 #include "import/LayoutDisplay.h"
 #include "import/StandardLayout.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 using namespace quorvel;
 using namespace quorvel::importacao;

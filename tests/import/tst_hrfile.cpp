@@ -6,7 +6,7 @@
 #include "import/ClientLayout.h"
 #include "import/StandardLayout.h"
 #include "insurer/HrFile.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

@@ -17,9 +17,7 @@ const QString kOtherCpf = QStringLiteral("52998224725");
 
 void useSubgroup(test::Installation& inst, const QVariantMap& fields = {}) {
     test::insertSubgroup(inst.db, kCode, QStringLiteral("ALFA"), fields);
-    inst.session.CodSubgrupo = kCode;
-    inst.session.parametros = *Parametros::load(inst.db, kCode);
-    inst.session.IdadeLimite = inst.session.parametros.idadeLimite();
+    QCOMPARE(inst.session.SelecionarSubgrupo(kCode), Sessao::Selecao::Selecionado);
 }
 
 void insertLife(Database& db, const QString& ident, int tipo, int tpmov, double valor,

@@ -8,11 +8,12 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "app/Screens.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
+#include "session/Startup.h"
 #include "shell/MainFrame.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "support/TestSupport.h"
 
@@ -35,7 +36,7 @@ void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
     test::insertSubgroup(inst.db, kCode, QStringLiteral("ALFA"));
     inst.db.close();
     MainFrame frame(inst.session, QString());
-    registrarManutencao(frame);
+    registrarTelas(frame);
     Startup st(inst.session, [] { return false; });
     QVERIFY(frame.start(st));
     QVERIFY(frame.mestre()->button(MainMenu::Button::Manutencao)->isEnabled());

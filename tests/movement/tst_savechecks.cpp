@@ -4,7 +4,7 @@
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "movement/SaveChecks.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 using namespace quorvel;
 

@@ -2,7 +2,7 @@
 
 #include "common/Clock.h"
 #include "movement/ValidationRules.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 using namespace quorvel;
 

@@ -5,8 +5,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "session/Startup.h"
 #include "shell/MainFrame.h"
-#include "shell/Startup.h"
 #include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
 #include "support/TestSupport.h"
@@ -98,7 +98,7 @@ void TestMainFrame::panelShowsTheChosenSubgroup() {
     QCOMPARE(m->deadline()->text(), QStringLiteral("20/12/2026"));
     QCOMPARE(m->deadline()->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(inst.session.TipoResp, 4);
-    QCOMPARE(inst.session.IdadeLimite, 70);
+    QCOMPARE(inst.session.parametros.idadeLimite(), 70);
     QCOMPARE(inst.session.parametros.SBG_CODSBG, QStringLiteral("10000000001"));
 
     // "Novos subgrupos" swaps the panel for the new-subgroup frame.

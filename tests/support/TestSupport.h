@@ -8,7 +8,7 @@
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel::test {
 

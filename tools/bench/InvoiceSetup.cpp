@@ -12,7 +12,7 @@
 #include "database/Schema.h"
 #include "exchange/Recepcao.h"
 #include "insurer/ReceivedFileWriter.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel::bench {
 

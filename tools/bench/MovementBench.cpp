@@ -9,7 +9,7 @@
 #include "database/Schema.h"
 #include "movement/MovementEntry.h"
 #include "movement/MovementQuery.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 #include "tools/DemoData.h"
 #include "tools/bench/Bench.h"
 
@@ -30,9 +30,8 @@ int withLives(const QString& workDir, const std::function<void(Sessao&)>& fn) {
     db::createSchema(db);
     demo::insertDemoSubgroups(db);
     demo::insertDemoLives(db, kLives);
-    s.CodSubgrupo = QStringLiteral("12345678901");
-    s.parametros = *Parametros::load(db, s.CodSubgrupo);
-    s.IdadeLimite = s.parametros.idadeLimite();
+    if (s.SelecionarSubgrupo(QStringLiteral("12345678901")) != Sessao::Selecao::Selecionado)
+        return 1;
     fn(s);
     db.close();
     return 0;

@@ -6,7 +6,7 @@
 #include "common/Error.h"
 #include "database/Database.h"
 #include "exchange/PreValidacao.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/MovementData.h"
 
@@ -23,8 +23,7 @@ int runPrevalidate(const QString& workDir) {
     RecordingInteraction ui;
     SystemClock clock;
     Sessao s(db, ui, clock, Paths(workDir));
-    s.CodSubgrupo = kBenchSubgroup;
-    s.parametros = *Parametros::load(db, kBenchSubgroup);
+    s.SelecionarSubgrupo(kBenchSubgroup);
     bool ok = false;
     double t = 0;
     try {

@@ -19,7 +19,7 @@
 #include "database/Schema.h"
 #include "exchange/Recepcao.h"
 #include "insurer/ReceivedFileWriter.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/InvoiceSetup.h"
 
@@ -83,9 +83,7 @@ double receiveOnce(const QString& dir, bool keepForFloor, QString& floorDb, QStr
     Sessao s(db, ui, clock, Paths(dir));
     if (!db.open(s.paths.database()))
         return -1;
-    s.CodSubgrupo = kCode;
-    if (const auto p = Parametros::load(db, kCode))
-        s.parametros = *p;
+    s.SelecionarSubgrupo(kCode);
     const QString file = QDir(dir).filePath(QStringLiteral("M") + kCode + QStringLiteral(".TXT"));
 
     exchange::RECEPCAO rec(s);

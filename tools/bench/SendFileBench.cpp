@@ -7,7 +7,7 @@
 #include "common/Error.h"
 #include "database/Database.h"
 #include "exchange/Envio.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/MovementData.h"
 
@@ -25,8 +25,7 @@ int runSendFile(const QString& workDir) {
     RecordingInteraction ui;
     SystemClock clock;
     Sessao s(db, ui, clock, Paths(workDir));
-    s.CodSubgrupo = kBenchSubgroup;
-    s.parametros = *Parametros::load(db, kBenchSubgroup);
+    s.SelecionarSubgrupo(kBenchSubgroup);
     ENVIO envio(s);
     double t = 0;
     try {

@@ -13,7 +13,7 @@
 #include "insurer/Billing.h"
 #include "insurer/HrFile.h"
 #include "insurer/ReceivedFileWriter.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 using namespace quorvel;
 

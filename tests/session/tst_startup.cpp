@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "database/Schema.h"
-#include "shell/Startup.h"
+#include "session/Startup.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

@@ -1,4 +1,4 @@
-#include "shell/ListHelpers.h"
+#include "common/ListHelpers.h"
 
 #include <QHeaderView>
 #include <QTableView>

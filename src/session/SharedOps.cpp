@@ -1,4 +1,4 @@
-#include "shell/SharedOps.h"
+#include "session/SharedOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,7 @@
 #include "common/Dates.h"
 #include "common/Paths.h"
 #include "database/Database.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "database/Database.h"
-#include "exchange/MovementWriters.h"
+#include "movement/MovementWriters.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;

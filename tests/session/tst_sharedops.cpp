@@ -2,10 +2,10 @@
 #include <QtTest>
 
 #include "database/Schema.h"
-#include "shell/Regional.h"
-#include "shell/SchemaUpgradeRun.h"
-#include "shell/SharedOps.h"
-#include "shell/Startup.h"
+#include "session/Regional.h"
+#include "session/SchemaUpgradeRun.h"
+#include "session/SharedOps.h"
+#include "session/Startup.h"
 #include "support/OldSchema.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "common/Clock.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 namespace quorvel {
 
@@ -36,10 +36,20 @@ public:
     Sessao(Database& db, UserInteraction& interaction, const Clock& today, Paths root)
         : Conexao(db), ui(interaction), clock(today), paths(std::move(root)) {}
 
+    // How selecting a subgroup went.
+    enum class Selecao { Selecionado, NaoInstalado, CodigoInvalido };
+    // The one way to select a subgroup: CODE becomes CodSubgrupo and its
+    // parameters, with what derives from them (TipoResp; the age limit is
+    // parametros.idadeLimite()), are loaded. A subgroup not installed yet
+    // (a new one's initial load) is selected with empty parameters; an
+    // invalid code changes nothing. Raises quorvel::Error when the database
+    // fails.
+    Selecao SelecionarSubgrupo(const QString& code);
+
     QString CodSubgrupo = kNoSubgroup;
-    int TipoResp = 1;
+    static constexpr int kTipoRespPadrao = 1;
+    int TipoResp = kTipoRespPadrao;
     Parametros parametros;
-    int IdadeLimite = 0;
     int Idade = 0;
     QString Modo;
     SequenciaControle Sequencia;

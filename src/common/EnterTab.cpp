@@ -1,4 +1,4 @@
-#include "shell/EnterTab.h"
+#include "common/EnterTab.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/Startup.h"
+#include "session/Startup.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "exchange/FrmConexao.h"
+#include "exchange/frmConexao.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -6,11 +6,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/EnterTab.h"
 #include "common/Twips.h"
 #include "exchange/LiveConnectionServices.h"
-#include "shell/EnterTab.h"
-#include "shell/MainFrame.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 
@@ -25,13 +24,13 @@ QFont sized(QFont f, qreal points, bool bold) {
 }
 }  // namespace
 
-FrmConexao::FrmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, QWidget* parent)
+frmConexao::frmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, QWidget* parent)
     : QWidget(parent),
       m_s(s),
       m_services(std::move(services)),
       m_roads(s, *m_services),
       m_newSubgroups(s.CodSubgrupo == kNewSubgroups) {
-    setObjectName(QStringLiteral("FrmConexao"));
+    setObjectName(QStringLiteral("frmConexao"));
     setAutoFillBackground(true);
     const QFont buttons = sized(font(), 8.25, true);
 
@@ -86,15 +85,15 @@ FrmConexao::FrmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, 
         m_mens->show();
     }
 
-    connect(m_ok, &QPushButton::clicked, this, &FrmConexao::onOk);
+    connect(m_ok, &QPushButton::clicked, this, &frmConexao::onOk);
     // Closing brings back the picture panel and the main screen.
     connect(m_back, &QPushButton::clicked, this, &QObject::deleteLater);
     Enter_Tab::install(this);
 }
 
-FrmConexao::~FrmConexao() = default;
+frmConexao::~frmConexao() = default;
 
-void FrmConexao::onOk() {
+void frmConexao::onOk() {
     ConnectionRoads::Option option = ConnectionRoads::Option::None;
     if (m_pre->isChecked())
         option = ConnectionRoads::Option::PreValidacao;
@@ -109,16 +108,6 @@ void FrmConexao::onOk() {
         m_mens->setText(m_roads.message());
     if (m_roads.okDisabled())
         m_ok->setEnabled(false);
-}
-
-}  // namespace quorvel
-
-namespace quorvel {
-
-void registrarConexao(MainFrame& frame) {
-    frame.registerScreen(MainMenu::Button::Conexao, [](Sessao& s) {
-        return new FrmConexao(s, std::make_unique<LiveConnectionServices>(s));
-    });
 }
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-#include "shell/Startup.h"
+#include "session/Startup.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "exchange/MovimentoValores.h"
+#include "movement/MovimentoValores.h"
 
 #include <QVariant>
 #include <cstring>

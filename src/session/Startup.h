@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "shell/SubgroupState.h"
+#include "session/SubgroupState.h"
 
 #include "database/Database.h"
 

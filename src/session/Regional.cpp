@@ -1,4 +1,4 @@
-#include "shell/Regional.h"
+#include "session/Regional.h"
 
 #include <QLocale>
 #include <optional>

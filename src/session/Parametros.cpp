@@ -1,4 +1,4 @@
-#include "shell/Parametros.h"
+#include "session/Parametros.h"
 
 #include "database/Database.h"
 

@@ -3,10 +3,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "common/EnterTab.h"
+#include "common/KeyFilters.h"
+#include "common/ListHelpers.h"
 #include "common/Twips.h"
-#include "shell/EnterTab.h"
-#include "shell/KeyFilters.h"
-#include "shell/ListHelpers.h"
 
 using namespace quorvel;
 

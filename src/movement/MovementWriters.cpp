@@ -1,11 +1,11 @@
-#include "exchange/MovementWriters.h"
+#include "movement/MovementWriters.h"
 
 #include <QStringList>
 
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/SchemaNames.h"
-#include "shell/Sessao.h"
+#include "session/Sessao.h"
 
 namespace quorvel {
 

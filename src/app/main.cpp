@@ -1,19 +1,18 @@
 #include <QApplication>
 
+#include "app/Screens.h"
 #include "common/Clock.h"
 #include "common/Paths.h"
 #include "common/QtInteraction.h"
 #include "connlib/Atualizar.h"
 #include "connlib/Biblioteca.h"
 #include "database/Database.h"
-#include "exchange/FrmConexao.h"
-#include "movement/frmManutencao.h"
+#include "session/Regional.h"
+#include "session/SchemaUpgradeRun.h"
+#include "session/Sessao.h"
+#include "session/Startup.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
-#include "shell/Regional.h"
-#include "shell/SchemaUpgradeRun.h"
-#include "shell/Sessao.h"
-#include "shell/Startup.h"
 #include "shell/frmSplash.h"
 
 using namespace quorvel;
@@ -36,8 +35,7 @@ int main(int argc, char* argv[]) {
     }
 
     MainFrame frame(s, HelpWindow::helpDirBeside(programDir));
-    registrarManutencao(frame);
-    registrarConexao(frame);
+    registrarTelas(frame);
     ui.setParent(&frame);
     // The connection library reports through the same dialogs and clock.
     quorlink::usarInteracao(&ui);

@@ -16,11 +16,11 @@ class Sessao;
 
 // The connection screen: pre-validate, send or receive for the selected
 // subgroup; also the initial load of new subgroups and the locked state.
-class FrmConexao : public QWidget {
+class frmConexao : public QWidget {
     Q_OBJECT
 public:
-    FrmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, QWidget* parent = nullptr);
-    ~FrmConexao() override;
+    frmConexao(Sessao& s, std::unique_ptr<ConnectionServices> services, QWidget* parent = nullptr);
+    ~frmConexao() override;
 
     QRadioButton* optPre() const { return m_pre; }
     QRadioButton* optEnviar() const { return m_enviar; }
@@ -45,11 +45,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_back;
 };
-
-class MainFrame;
-
-// Makes "Conexão" open the connection screen (also for a new subgroup's
-// initial load and while updates wait).
-void registrarConexao(MainFrame& frame);
 
 }  // namespace quorvel

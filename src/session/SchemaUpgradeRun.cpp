@@ -1,9 +1,9 @@
-#include "shell/SchemaUpgradeRun.h"
+#include "session/SchemaUpgradeRun.h"
 
 #include "common/Error.h"
 #include "database/SchemaUpgrade.h"
-#include "shell/Sessao.h"
-#include "shell/SharedOps.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/MovimentoValores.h"
+#include "movement/MovimentoValores.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "shell/KeyFilters.h"
+#include "common/KeyFilters.h"
 
 namespace quorvel {
 

@@ -1,0 +1,28 @@
+#include "app/Screens.h"
+
+#include <memory>
+
+#include "exchange/LiveConnectionServices.h"
+#include "exchange/frmConexao.h"
+#include "movement/frmManutencao.h"
+#include "movement/frmPrincipal.h"
+#include "session/Sessao.h"
+#include "shell/MainFrame.h"
+
+namespace quorvel {
+
+void registrarTelas(MainFrame& frame) {
+    // "Digitação" replaces the maintenance screen with the entry screen.
+    frame.registerScreen(MainMenu::Button::Manutencao, [&frame](Sessao& s) -> QWidget* {
+        auto* screen = new frmManutencao(s);
+        QObject::connect(screen, &frmManutencao::digitacaoEscolhida, &frame,
+                         [&frame, &s] { frame.showRight(new frmPrincipal(s)); });
+        return screen;
+    });
+    // Also for a new subgroup's initial load and while updates wait.
+    frame.registerScreen(MainMenu::Button::Conexao, [](Sessao& s) {
+        return new frmConexao(s, std::make_unique<LiveConnectionServices>(s));
+    });
+}
+
+}  // namespace quorvel
