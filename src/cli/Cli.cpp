@@ -40,6 +40,7 @@ const std::vector<Command>& commands() {
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad},
         {"controls", "controls CODIGO [--validation]", &cmdControls},
         {"history", "history CODIGO [ARQUIVO]", &cmdHistory},
+        {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf},
     };
     return all;
 }

@@ -55,5 +55,6 @@ int cmdReceive(Context& ctx, const QStringList& args);
 int cmdInitialLoad(Context& ctx, const QStringList& args);
 int cmdControls(Context& ctx, const QStringList& args);
 int cmdHistory(Context& ctx, const QStringList& args);
+int cmdPdf(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

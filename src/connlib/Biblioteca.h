@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QObject>
 #include <QStringList>
 
 namespace quorvel {

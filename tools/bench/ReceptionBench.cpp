@@ -21,6 +21,7 @@
 #include "insurer/ReceivedFileWriter.h"
 #include "session/Sessao.h"
 #include "tools/bench/Bench.h"
+#include "tools/bench/InvoiceSetup.h"
 
 namespace quorvel::bench {
 
@@ -31,57 +32,7 @@ const QString kCode = QStringLiteral("12345678901");
 constexpr int kLives = 50000;
 constexpr int kInvoice = 4711;
 
-QString writeFile(const QString& dir, QChar kind, QDate today) {
-    insurer::FileRequest req;
-    req.kind = kind;
-    req.variant = exchange::Variant::Short;
-    req.code = kCode;
-    req.seed = 11;
-    req.lives = kLives;
-    req.invoice = kInvoice;
-    req.today = today;
-    const QString path = QDir(dir).filePath(QString(kind) + kCode + QStringLiteral(".TXT"));
-    insurer::writeReceivedFile(
-        path, insurer::encodeFile(insurer::layOut(insurer::buildRecords(req), req.variant)));
-    return path;
-}
-
-// The installation with the subgroup and its 50,000-life movement (an
-// initial load) and the invoice file. Runs in a child process so that its
-// memory does not count in the reception's peak.
-int prepare(const QString& dir) {
-    RecordingInteraction ui;
-    SystemClock clock;
-    Database db(QStringLiteral("bench-setup"));
-    Sessao s(db, ui, clock, Paths(dir));
-    s.paths.ensureFolders();
-    if (!db.open(s.paths.database()))
-        return 1;
-    try {
-        db::createSchema(db);
-        s.CodSubgrupo = kCode;
-        exchange::RECEPCAO rec(s);
-        rec.modo = ModoRecepcao::Antigo;
-        rec.Recebe(writeFile(dir, QLatin1Char('C'), clock.today()), true);
-        writeFile(dir, QLatin1Char('M'), clock.today());
-    } catch (const Error& e) {
-        QTextStream(stderr) << e.source() << ": " << e.description() << Qt::endl;
-        return 1;
-    }
-    db.close();
-    return 0;
-}
-
-bool prepareInChild(const QString& dir) {
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0)
-        _exit(prepare(dir));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+const InvoiceSetup kSetup{kCode, 11, kLives, kInvoice, false};
 
 // The received VIDAS rows as one transaction of INSERT statements, and an
 // empty copy of the database to load them into.
@@ -166,7 +117,7 @@ int runReception(const QString& workDir) {
     QTextStream err(stderr);
     const QString base = QDir(workDir).filePath(QStringLiteral("base"));
     QDir().mkpath(base);
-    if (!prepareInChild(base)) {
+    if (!prepareInstallation(base, kSetup)) {
         err << "reception: preparação falhou" << Qt::endl;
         return 1;
     }

@@ -9,6 +9,7 @@ int runSendFile(const QString& workDir);
 int runReception(const QString& workDir);
 int runControls(const QString& workDir);
 int runHistory(const QString& workDir);
+int runStatement(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -19,6 +20,7 @@ const std::vector<Benchmark>& all() {
         {"reception", "invoice of 50,000 lives over a 50,000-row movement", &runReception},
         {"controls", "control and validation lists over 200,000 control-log rows", &runControls},
         {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
+        {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
     };
     return list;
 }

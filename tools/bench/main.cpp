@@ -1,6 +1,6 @@
 // quorvel-bench NAME WORKDIR: runs one benchmark (scripts/bench runs each in
 // a process of its own so that peak memory is its own).
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "tools/bench/Bench.h"
@@ -8,7 +8,10 @@
 using namespace quorvel;
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The statement measures its fonts: a GUI application, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args.at(1) == QStringLiteral("--list")) {

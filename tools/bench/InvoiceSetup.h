@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The installations the document and reception benchmarks start from: a
+// subgroup installed by a simulator initial load, and its invoice file.
+namespace quorvel::bench {
+
+struct InvoiceSetup {
+    QString code;
+    int seed = 0;
+    int lives = 0;
+    int invoice = 0;
+    bool receiveInvoice = false;  // receive it too, or only leave its file
+};
+
+// The simulator's received file of KIND ('C', 'M') for SETUP in DIR.
+QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup, QDate today);
+
+// Builds the installation in DIR in a child process, so that its memory
+// does not count in the benchmark's peak; false when it failed.
+bool prepareInstallation(const QString& dir, const InvoiceSetup& setup);
+
+}  // namespace quorvel::bench
