@@ -29,9 +29,9 @@ public:
     virtual bool preValidacao(int mode) = 0;
     // Writes the send file into ENV/ and gives its name without folder.
     virtual QString gerarTxt() = 0;
-    // Processes a received file in reception MODE; SENDCHOSEN when the screen's option is the send. A successful
-    // invoice reception also releases the subgroup (SBG_BLOQ = 0) inside
-    // the same transaction.
+    // Processes a received file in reception MODE; SENDCHOSEN when the screen's option is the send.
+    // A successful invoice reception also releases the subgroup (SBG_BLOQ = 0) inside the same
+    // transaction.
     virtual bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
                         bool sendChosen) = 0;
     virtual TransferNotice lastTransfer() const = 0;

@@ -130,8 +130,8 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
         // The subgroup with its digit, the invoice with its rebilling, as
         // they stand.
         const QString codigo = line.left(k::DIGSBG.ultima());
-        const QString fatura = line.mid(k::NUMFAT.coluna - 1,
-                                        k::NUMREFAT.ultima() - k::NUMFAT.coluna + 1);
+        const QString fatura =
+            line.mid(k::NUMFAT.coluna - 1, k::NUMREFAT.ultima() - k::NUMFAT.coluna + 1);
         if (primeira) {
             c.codigo = codigo;
             c.fatura = fatura;

@@ -8,8 +8,8 @@ KeyPrefix cutKeyPrefix(const QString& line) {
     // Every line goes through here: six fields cut by name, no map in
     // between.
     namespace k = recebido::chave;
-    return KeyPrefix{cutField(line, k::CODSBG),   cutField(line, k::DIGSBG),
-                     cutField(line, k::NUMFAT),   cutField(line, k::NUMREFAT),
+    return KeyPrefix{cutField(line, k::CODSBG),        cutField(line, k::DIGSBG),
+                     cutField(line, k::NUMFAT),        cutField(line, k::NUMREFAT),
                      cutField(line, k::TIPO_REGISTRO), cutField(line, k::SEQUENCIA)};
 }
 

@@ -14,12 +14,12 @@ using Opt = ConnectionRoads::Option;
 // The mode as the call log below shows it.
 QString letra(ModoRecepcao m) {
     switch (m) {
-    case ModoRecepcao::Novo:
-        return QStringLiteral("S");
-    case ModoRecepcao::Antigo:
-        return QStringLiteral("E");
-    case ModoRecepcao::Transferencia:
-        return QStringLiteral("P");
+        case ModoRecepcao::Novo:
+            return QStringLiteral("S");
+        case ModoRecepcao::Antigo:
+            return QStringLiteral("E");
+        case ModoRecepcao::Transferencia:
+            return QStringLiteral("P");
     }
     return QString();
 }

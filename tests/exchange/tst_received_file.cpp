@@ -71,8 +71,8 @@ private slots:
     void layoutsInOrderWithoutOverlap() {
         std::vector<std::pair<QString, const RecordLayout*>> all;
         for (Variant v : {Variant::Short, Variant::Long}) {
-            const QString variante = v == Variant::Short ? QStringLiteral("curto ")
-                                                         : QStringLiteral("longo ");
+            const QString variante =
+                v == Variant::Short ? QStringLiteral("curto ") : QStringLiteral("longo ");
             for (char t = '0'; t <= '9'; ++t) {
                 // The long type 8 is three lines, told apart by sequence.
                 const bool tres = v == Variant::Long && t == '8';
