@@ -302,8 +302,8 @@ void TestMovementWriters::malformedCodeIsRefused() {
     } catch (const Error& e) {
         QCOMPARE(e.source(), QStringLiteral("ATUALIZACAO - MOVIM"));
     }
-    // Mode "P" without a new code has nowhere to write.
-    const DestinoMovimento noNewCode{kCode, QLatin1Char('P'), QString()};
+    // A transfer without a new code has nowhere to write.
+    const DestinoMovimento noNewCode{kCode, ModoRecepcao::Transferencia, QString()};
     QVERIFY_THROWS_EXCEPTION(Error, TABELA_MOVIM_ALTER(inst.db, noNewCode, sampleLife()));
     QCOMPARE(rows(inst.db), qint64(0));
 }
