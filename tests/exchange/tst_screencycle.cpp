@@ -11,7 +11,7 @@
 #include "connlib/Configuracao.h"
 #include "connlib/FtpServer.h"
 #include "database/Database.h"
-#include "exchange/FrmConexao.h"
+#include "exchange/frmConexao.h"
 #include "insurer/Billing.h"
 #include "insurer/Publish.h"
 #include "movement/frmManutencao.h"
@@ -93,9 +93,9 @@ void choose(MainFrame& f, const QString& text) {
     emit list->activated(i);
 }
 
-FrmConexao* openConnection(MainFrame& f) {
+frmConexao* openConnection(MainFrame& f) {
     f.mestre()->button(MainMenu::Button::Conexao)->trigger();
-    return qobject_cast<FrmConexao*>(f.rightScreen());
+    return qobject_cast<frmConexao*>(f.rightScreen());
 }
 
 void type(QWidget* field, const QString& text) {
@@ -142,7 +142,7 @@ void TestScreenCycle::monthlyCycleThroughTheScreens() {
                     QApplication::focusWidget() != f->mestre()->codeField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
-        auto* c = qobject_cast<FrmConexao*>(f->rightScreen());
+        auto* c = qobject_cast<frmConexao*>(f->rightScreen());
         QVERIFY2(c, qPrintable(w.ui.texts().join(QLatin1Char('|'))));
         w.shot(*f, QStringLiteral("03-conexao-carga-inicial"));
         c->okButton()->click();
@@ -189,7 +189,7 @@ void TestScreenCycle::monthlyCycleThroughTheScreens() {
         QVERIFY(!f->rightScreen());
 
         // 3. "Conexão", "Enviar Movimentação", "OK".
-        FrmConexao* c = openConnection(*f);
+        frmConexao* c = openConnection(*f);
         QVERIFY(c);
         c->optEnviar()->click();
         w.shot(*f, QStringLiteral("07-envio"));
@@ -201,7 +201,7 @@ void TestScreenCycle::monthlyCycleThroughTheScreens() {
                  1);
         w.shot(*f, QStringLiteral("08-enviado"));
         if (f->rightScreen())
-            qobject_cast<FrmConexao*>(f->rightScreen())->backButton()->click();
+            qobject_cast<frmConexao*>(f->rightScreen())->backButton()->click();
         settle();
     }
 
@@ -213,7 +213,7 @@ void TestScreenCycle::monthlyCycleThroughTheScreens() {
         auto f = w.start();
         QVERIFY(f);
         choose(*f, kCode);
-        FrmConexao* c = openConnection(*f);
+        frmConexao* c = openConnection(*f);
         QVERIFY(c);
         c->optReceber()->click();
         w.ui.shown.clear();
