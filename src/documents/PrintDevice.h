@@ -25,9 +25,9 @@ public:
     // opened (a file that cannot be written, a printer that refuses).
     virtual bool begin(Orientation orientation) = 0;
     virtual void newPage() = 0;
-    // TEXT with its top-left corner at (X, Y). SPEC is the face as the
+    // TEXT with its top-left corner at (X, Y). FACE is the face as the
     // document named it, FONT what it resolved to.
-    virtual void text(int x, int y, const PrintFont& spec, const QFont& font,
+    virtual void text(int x, int y, const PrintFont& face, const QFont& font,
                       const QString& text) = 0;
     virtual void line(QPoint from, QPoint to, LineStyle style) = 0;
     virtual void fill(const QRect& area, const QColor& color) = 0;

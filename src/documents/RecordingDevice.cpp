@@ -13,8 +13,8 @@ void RecordingDevice::newPage() {
     ++pages;
 }
 
-void RecordingDevice::text(int x, int y, const PrintFont& spec, const QFont&, const QString& t) {
-    Item i{Item::Text, pages, x, y, t, spec, {}, LineStyle::Solid, {}};
+void RecordingDevice::text(int x, int y, const PrintFont& face, const QFont&, const QString& t) {
+    Item i{Item::Text, pages, x, y, t, face, {}, LineStyle::Solid, {}};
     items.append(i);
 }
 

@@ -23,7 +23,7 @@ public:
 
     bool begin(Orientation orientation) override;
     void newPage() override;
-    void text(int x, int y, const PrintFont& spec, const QFont& font, const QString& text) override;
+    void text(int x, int y, const PrintFont& face, const QFont& font, const QString& text) override;
     void line(QPoint from, QPoint to, LineStyle style) override;
     void fill(const QRect& area, const QColor& color) override;
     void image(const QRect& area, const QImage& image) override;

@@ -77,7 +77,7 @@ inline QString cutField(const QString& line, const Campo& c) {
 }
 
 // The table entry of a named field.
-inline FieldSpec spec(const Campo& c) {
+inline FieldSpec asFieldSpec(const Campo& c) {
     return FieldSpec{QLatin1String(c.nome), c.coluna, c.largura};
 }
 

@@ -46,7 +46,7 @@ RecordLayout make(Fields data, Defaults defaults = {}) {
 // Type 0: subgroup identification.
 RecordLayout type0(Variant v) {
     Fields f = {
-        {QStringLiteral("SBG_CGC"), 27, 15},    spec(recebido::tipo0::SBG_NOME),
+        {QStringLiteral("SBG_CGC"), 27, 15},    asFieldSpec(recebido::tipo0::SBG_NOME),
         {QStringLiteral("SBG_ENDER"), 72, 40},  {QStringLiteral("SBG_BAIRRO"), 112, 15},
         {QStringLiteral("SBG_CEP"), 127, 8},    {QStringLiteral("SBG_CIDADE"), 135, 20},
         {QStringLiteral("SBG_ESTADO"), 155, 2},
@@ -78,9 +78,9 @@ RecordLayout type0(Variant v) {
     f.push_back({QStringLiteral("NOVO"), 254, 1});
     if (v == Variant::Long) {
         f.push_back({QStringLiteral("ID_SIST_ORIGEM"), 255, 1});
-        f.push_back(spec(recebido::tipo0::FLG_GRUPO_PRINC));
-        f.push_back(spec(recebido::tipo0::CODSBG_TREV));
-        f.push_back(spec(recebido::tipo0::COD_TREV_1));
+        f.push_back(asFieldSpec(recebido::tipo0::FLG_GRUPO_PRINC));
+        f.push_back(asFieldSpec(recebido::tipo0::CODSBG_TREV));
+        f.push_back(asFieldSpec(recebido::tipo0::COD_TREV_1));
         f.push_back({QStringLiteral("COD_TREV_2"), 279, 11});
     }
     return make(f, d);
@@ -455,7 +455,7 @@ const std::vector<FieldSpec>& keyPrefixFields() {
     static const std::vector<FieldSpec> prefix = [] {
         std::vector<FieldSpec> f;
         for (const Campo& c : recebido::chave::kCampos)
-            f.push_back(spec(c));
+            f.push_back(asFieldSpec(c));
         return f;
     }();
     return prefix;
