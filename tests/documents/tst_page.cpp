@@ -7,8 +7,10 @@
 #include "common/Error.h"
 #include "documents/Page.h"
 #include "documents/PdfDevice.h"
+#include "documents/PrintDialog.h"
 #include "documents/PrinterDevice.h"
 #include "documents/RecordingDevice.h"
+#include "support/ScriptedPrintDialog.h"
 
 using namespace quorvel;
 using namespace quorvel::documents;
@@ -22,6 +24,7 @@ private slots:
     void pdfPlacesTwipsFromThePrintableCorner();
     void printerPlacesTwipsFromThePrintableCorner();
     void pdfThatCannotBeWrittenFailsToBegin();
+    void printDialogForcesA4PortraitAndKeepsCopies();
 };
 
 namespace {
@@ -150,6 +153,36 @@ void TestPage::pdfThatCannotBeWrittenFailsToBegin() {
     page.setFontName(QStringLiteral("Arial"));
     QVERIFY_THROWS_EXCEPTION(Error, page.Imprime_Em(0, 0, QStringLiteral("x")));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestPage::printDialogForcesA4PortraitAndKeepsCopies() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    test::ScriptedPrintDialog dialog;
+
+    // Cancel: nothing chosen, the printer as it was.
+    dialog.accept = false;
+    QVERIFY(!choosePrinter(dialog, printer, QString(), nullptr));
+    QCOMPARE(dialog.shown, 1);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A5);
+
+    // OK after choosing Letter, landscape, two copies and duplex.
+    dialog.accept = true;
+    // A printer without duplex (the PDF writer here) answers its own value;
+    // whatever it answered must survive the forcing.
+    QPrinter::DuplexMode chosenDuplex = QPrinter::DuplexNone;
+    dialog.setup = [&chosenDuplex](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::Letter));
+        p.setPageOrientation(QPageLayout::Landscape);
+        p.setCopyCount(2);
+        p.setDuplex(QPrinter::DuplexLongSide);
+        chosenDuplex = p.duplex();
+    };
+    QVERIFY(choosePrinter(dialog, printer, QString(), nullptr));
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(printer.copyCount(), 2);
+    QCOMPARE(printer.duplex(), chosenDuplex);
 }
 
 QTEST_MAIN(TestPage)
