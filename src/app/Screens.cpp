@@ -5,7 +5,7 @@
 #include "documents/frmControles.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
-#include "movement/frmManutencao.h"
+#include "import/frmManutencao.h"
 #include "movement/frmPrincipal.h"
 #include "session/Sessao.h"
 #include "shell/MainFrame.h"

@@ -8,7 +8,7 @@ using controles::Opcao;
 
 namespace {
 
-void imprimir(Context& ctx, const controles::Tabela& t) {
+void imprimir(Context& ctx, const Tabela& t) {
     ctx.out << t.titulos.join(u'\t') << '\n';
     for (const QStringList& linha : t.linhas)
         ctx.out << linha.join(u'\t') << '\n';

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "documents/Tabela.h"
+#include "common/Tabela.h"
 
 namespace quorvel {
 class Database;

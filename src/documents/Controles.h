@@ -6,7 +6,7 @@
 
 #include "common/Error.h"
 #include "documents/SendHistory.h"
-#include "documents/Tabela.h"
+#include "common/Tabela.h"
 
 namespace quorvel {
 class Sessao;

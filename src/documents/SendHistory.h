@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/Money.h"
-#include "documents/Tabela.h"
+#include "common/Tabela.h"
 
 namespace quorvel {
 class Clock;

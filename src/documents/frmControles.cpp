@@ -65,7 +65,7 @@ frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
     m_nome->setReadOnly(true);
     m_nome->setGeometry(twips(500), twips(5700), twips(5500), twips(350));
 
-    m_modelo = new controles::TabelaModel(this);
+    m_modelo = new TabelaModel(this);
     m_lista = new QTableView(this);
     m_lista->setObjectName(QStringLiteral("ListView1"));
     m_lista->setModel(m_modelo);
@@ -136,7 +136,7 @@ void frmControles2::mostrar() {
         const controles::Posicao p = m_logica.posicao();
         const int altura = std::min(p.height, kTopoBotoes - 100 - p.top);
         int largura = twips(p.width);
-        const controles::Tabela& t = m_logica.tabela();
+        const Tabela& t = m_logica.tabela();
         if (m_logica.opcao() == Opcao::Historico) {
             Ajusta_Colunas(m_lista, true);
         } else {

@@ -46,7 +46,7 @@ private:
 
     Sessao& m_s;
     controles::Controles m_logica;
-    controles::TabelaModel* m_modelo;
+    TabelaModel* m_modelo;
     QLabel* m_titulo;
     QListWidget* m_arquivos;
     QLineEdit* m_nome;

@@ -314,10 +314,16 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
 }
 
 ResultadoProprio validarArquivoProprio(const QByteArray& arquivo, const LayoutProprio& layout,
-                                       const Parametros& p, const Clock& clock) {
+                                       const Parametros& p, const Clock& clock,
+                                       const Andamento& andamento) {
     ResultadoProprio out;
     bool validarDocumento = true;
+    qint64 lidos = 0;
+    int n = 0;
     for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
+        lidos += linha.size() + 2;
+        if (andamento && ++n % kLinhasPorAndamento == 0)
+            andamento(lidos);
         if (linhaEmBranco(linha))
             continue;
         const LinhaPropria l = converterLinhaPropria(linha, layout, p, clock, validarDocumento);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "import/ImportRecord.h"
+#include "import/ImportText.h"
 
 namespace quorvel {
 class Clock;
@@ -73,7 +74,8 @@ struct ResultadoProprio {
 
 // The validation pass over a whole client file. Lines of blanks are skipped.
 ResultadoProprio validarArquivoProprio(const QByteArray& arquivo, const LayoutProprio& layout,
-                                       const Parametros& p, const Clock& clock);
+                                       const Parametros& p, const Clock& clock,
+                                       const Andamento& andamento = {});
 
 // "LAYOUT_PROPRIO_" + code + ".txt" in the data root. Empty for a code that
 // is not 11 digits (it comes from a received file).

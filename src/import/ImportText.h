@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 #include "common/Money.h"
 
@@ -16,6 +17,11 @@ struct Parametros;
 // Small text rules both HR layouts share. Lines are Windows-1252 bytes;
 // columns count bytes.
 namespace quorvel::importacao {
+
+// Told, every few hundred lines of a pass, how many bytes of the file are
+// behind: the screen moves its progress bar and lets events through.
+using Andamento = std::function<void(qint64 bytes)>;
+inline constexpr int kLinhasPorAndamento = 256;
 
 // The lines of a file: CR LF or LF alone ends a line; a last line without
 // an end counts.

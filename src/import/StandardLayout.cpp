@@ -218,10 +218,15 @@ void validarRegistroPadrao(RegistroImportacao& r, const Parametros& p, const Clo
 }
 
 ResultadoValidacao validarArquivoPadrao(const QByteArray& arquivo, const Parametros& p,
-                                        const Clock& clock) {
+                                        const Clock& clock, const Andamento& andamento) {
     const LayoutPadrao layout = layoutDaValidacao(p.SBG_TPIMPORT);
     ResultadoValidacao res;
+    qint64 lidos = 0;
+    int n = 0;
     for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
+        lidos += linha.size() + 2;
+        if (andamento && ++n % kLinhasPorAndamento == 0)
+            andamento(lidos);
         if (linhaEmBranco(linha))
             continue;
         RegistroImportacao r;

@@ -5,6 +5,7 @@
 
 #include "exchange/SendLayout.h"
 #include "import/ImportRecord.h"
+#include "import/ImportText.h"
 
 namespace quorvel {
 class Clock;
@@ -71,7 +72,7 @@ void aplicarRegraDoDocumento(RegistroImportacao& r, const Parametros& p, const C
 // Blank lines are skipped. A value that is not a number raises an Error
 // with the source kOrigemLayout.
 ResultadoValidacao validarArquivoPadrao(const QByteArray& arquivo, const Parametros& p,
-                                        const Clock& clock);
+                                        const Clock& clock, const Andamento& andamento = {});
 
 // R as a current-layout line of 154 bytes, written with envio::detalhe. The
 // fields must already be in the line's forms (identification in 14 digits,

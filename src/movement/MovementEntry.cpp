@@ -349,12 +349,7 @@ void MovementEntry::preencher(const MovimentoValores& row) {
     campos.dataMovimento = dates::toScreen(p.SBG_INICVIG);
     campos.valor = formatarValor(row.MOV_VALOR);
     m_premioAnterior = row.MOV_PREMIO_ANT.cents() != 0 ? row.MOV_PREMIO_ANT : row.MOV_VALOR;
-    if (row.MOV_CAPITAL_ANT != 0)
-        m_capitalAnterior = row.MOV_CAPITAL_ANT;
-    else if (p.SBG_TPVALOR == 1)
-        m_capitalAnterior = (row.MOV_VALOR * p.SBG_MULTSAL).roundedUnits();
-    else
-        m_capitalAnterior = row.MOV_VALOR.roundedUnits();
+    m_capitalAnterior = Capital_Anterior(p, row.MOV_CAPITAL_ANT, row.MOV_VALOR);
     m_lido = row;
     if (modo() == kAlterar && p.SBG_TPVALOR == 1)
         mostrarCapital();
@@ -400,9 +395,7 @@ qint64 MovementEntry::capitalDoValor(Money valor, int idade) const {
 
 Money MovementEntry::capitalComoDinheiro(Money valor, int idade) const {
     // Premiums are compared as they are; capitals in whole units.
-    if (m_s.parametros.SBG_TPVALOR == 1)
-        return Money::fromUnits(Capital_Do_Salario(m_s.parametros, valor, idade));
-    return valor;
+    return Capital_Da_Vida(m_s.parametros, valor, idade);
 }
 
 void MovementEntry::mostrarCapital() {

@@ -25,31 +25,38 @@ struct Column {
     const char* name;
     QVariant (*bind)(const V&);
     void (*read)(V&, const ResultSet&, const QString&);
+    void (*readAt)(V&, const Row&, int);
 };
 
 template <auto F>
 Column textColumn(const char* name) {
     return {name, [](const V& v) { return QVariant(v.*F); },
-            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.text(c); }};
+            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.text(c); },
+            [](V& v, const Row& r, int i) { v.*F = r.text(i); }};
 }
 template <auto F>
 Column integerColumn(const char* name) {
     return {name, [](const V& v) { return QVariant(qint64(v.*F)); },
             [](V& v, const ResultSet& r, const QString& c) {
                 v.*F = static_cast<std::remove_reference_t<decltype(v.*F)>>(r.integer(c));
+            },
+            [](V& v, const Row& r, int i) {
+                v.*F = static_cast<std::remove_reference_t<decltype(v.*F)>>(r.integer(i));
             }};
 }
 template <auto F>
 Column dateColumn(const char* name) {
     return {name, [](const V& v) { return isoDate(v.*F); },
-            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.date(c); }};
+            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.date(c); },
+            [](V& v, const Row& r, int i) { v.*F = r.date(i); }};
 }
 // Money is stored as its decimal value, written from cents and read back
 // rounded to the cent.
 template <auto F>
 Column moneyColumn(const char* name) {
     return {name, [](const V& v) { return QVariant((v.*F).toDouble()); },
-            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.money(c); }};
+            [](V& v, const ResultSet& r, const QString& c) { v.*F = r.money(c); },
+            [](V& v, const Row& r, int i) { v.*F = r.money(i); }};
 }
 
 // In the order of the table's columns after MOV_CODSBG.
@@ -118,6 +125,14 @@ MovimentoValores MovimentoValores::fromRow(const ResultSet& r) {
     V v;
     for (const Column& c : columns())
         c.read(v, r, QLatin1String(c.name));
+    return v;
+}
+
+MovimentoValores MovimentoValores::fromRow(const Row& r, int first) {
+    V v;
+    int i = first;
+    for (const Column& c : columns())
+        c.readAt(v, r, i++);
     return v;
 }
 

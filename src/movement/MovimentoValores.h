@@ -15,6 +15,7 @@ namespace quorvel {
 
 class Database;
 class ResultSet;
+class Row;
 
 // The values of one MOVIMENTO row, as the entry screen, the HR import and
 // the reception set them for the row writers. The subgroup code is not
@@ -56,6 +57,9 @@ struct MovimentoValores {
 
     // The row's values from a MOVIMENTO result.
     static MovimentoValores fromRow(const ResultSet& r);
+    // The same from a row whose columns from FIRST on are colunas(), in
+    // that order (Database::forEachRow).
+    static MovimentoValores fromRow(const Row& r, int first);
 };
 
 // The subgroup a movement row is written under: the selected one, or in

@@ -173,4 +173,18 @@ qint64 Capital_Do_Salario(const Parametros& p, Money salario, int idade) {
     return capital;
 }
 
+Money Capital_Da_Vida(const Parametros& p, Money valor, int idade) {
+    if (p.SBG_TPVALOR == 1)
+        return Money::fromUnits(Capital_Do_Salario(p, valor, idade));
+    return valor;
+}
+
+qint64 Capital_Anterior(const Parametros& p, qint64 capitalAnterior, Money valor) {
+    if (capitalAnterior != 0)
+        return capitalAnterior;
+    if (p.SBG_TPVALOR == 1)
+        return (valor * p.SBG_MULTSAL).roundedUnits();
+    return valor.roundedUnits();
+}
+
 }  // namespace quorvel

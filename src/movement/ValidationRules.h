@@ -41,6 +41,15 @@ bool Verifica_DSA(const Parametros& p, int tipo, Money capital, Money capitalAnt
 // the maximum of the life's tier.
 qint64 Capital_Do_Salario(const Parametros& p, Money salario, int idade);
 
+// The capital a life's value stands for, as the health-declaration rule
+// weighs it: Capital_Do_Salario for a salary (SBG_TPVALOR 1), the value
+// itself otherwise.
+Money Capital_Da_Vida(const Parametros& p, Money valor, int idade);
+
+// The previous capital of a movement row (whole units): MOV_CAPITAL_ANT, or
+// when that is 0 the row's value (times SBG_MULTSAL for a salary).
+qint64 Capital_Anterior(const Parametros& p, qint64 capitalAnterior, Money valor);
+
 // A keyed date dd/mm/yyyy (a null date when it is not one).
 QDate dataDigitada(const QString& text);
 

@@ -3,7 +3,7 @@
 #include "database/Database.h"
 #include "documents/ControlLists.h"
 #include "documents/Controles.h"
-#include "documents/Tabela.h"
+#include "common/Tabela.h"
 #include "session/SharedOps.h"
 #include "support/TestSupport.h"
 

@@ -487,7 +487,7 @@ void TestMonthlyRoad::controlListsOfASendAndAReceptionWithObservations() {
         controle << l.at(2) + QLatin1Char('/') + l.at(3);
     QCOMPARE(controle,
              (QStringList{QStringLiteral("Envio/OK"), QStringLiteral("Recepção/OK com OBS")}));
-    const controles::Tabela validacao = controles::listaDeValidacao(road.db, kCode);
+    const Tabela validacao = controles::listaDeValidacao(road.db, kCode);
     QVERIFY(!validacao.linhas.isEmpty());
     QStringList obs;
     for (const QStringList& l : validacao.linhas)

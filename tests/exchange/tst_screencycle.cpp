@@ -14,7 +14,7 @@
 #include "exchange/frmConexao.h"
 #include "insurer/Billing.h"
 #include "insurer/Publish.h"
-#include "movement/frmManutencao.h"
+#include "import/frmManutencao.h"
 #include "movement/frmPrincipal.h"
 #include "session/Startup.h"
 #include "shell/MainFrame.h"

@@ -12,7 +12,7 @@
 #include "app/Screens.h"
 #include "common/Twips.h"
 #include "movement/frmConsulta.h"
-#include "movement/frmManutencao.h"
+#include "import/frmManutencao.h"
 #include "movement/frmPrincipal.h"
 #include "session/Startup.h"
 #include "shell/MainFrame.h"
@@ -105,7 +105,7 @@ void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
     auto* m = qobject_cast<frmManutencao*>(frame.rightScreen());
     QVERIFY(m);
     QVERIFY(m->digitacao()->isChecked());
-    QVERIFY(!m->importacao()->isEnabled());
+    QVERIFY(m->importacao()->isEnabled());
     QVERIFY(!frame.mestre()->isEnabled());
     m->ok()->click();
     QTest::qWait(0);

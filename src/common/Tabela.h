@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace quorvel::controles {
+namespace quorvel {
 
 // A report-style list: its titles, the width of each column in twips (0
 // leaves it to the contents) and its rows of plain texts.
@@ -33,4 +33,4 @@ private:
     Tabela m_t;
 };
 
-}  // namespace quorvel::controles
+}  // namespace quorvel

@@ -1,6 +1,6 @@
-#include "documents/Tabela.h"
+#include "common/Tabela.h"
 
-namespace quorvel::controles {
+namespace quorvel {
 
 void TabelaModel::setTabela(Tabela t) {
     beginResetModel();
@@ -32,4 +32,4 @@ QVariant TabelaModel::headerData(int section, Qt::Orientation orientation, int r
     return section + 1;
 }
 
-}  // namespace quorvel::controles
+}  // namespace quorvel

@@ -1,0 +1,266 @@
+#include "import/ImportacaoRH.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "common/Dates.h"
+#include "common/Paths.h"
+#include "common/UserInteraction.h"
+#include "database/Database.h"
+#include "import/ClientLayout.h"
+#include "import/ImportPass.h"
+#include "import/ImportText.h"
+#include "import/LayoutRow.h"
+#include "import/StandardLayout.h"
+#include "session/Sessao.h"
+#include "session/SharedOps.h"
+
+namespace quorvel::importacao {
+
+namespace {
+
+const QString kNl = QStringLiteral("\r\n");
+// An HR file is a few megabytes; anything near this is not one.
+constexpr qint64 kMaiorArquivo = qint64(1) << 30;
+
+QByteArray lerArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error::user(kOrigemImportacao,
+                          QStringLiteral("Arquivo não pôde ser aberto: ") + caminho);
+    if (f.size() > kMaiorArquivo)
+        throw Error::user(kOrigemImportacao,
+                          QStringLiteral("Arquivo grande demais para importar: ") + caminho);
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw Error::user(kOrigemImportacao, QStringLiteral("Arquivo não pôde ser lido: ") +
+                                                 caminho + QStringLiteral(" (") + f.errorString() +
+                                                 QLatin1Char(')'));
+    return bytes;
+}
+
+QString resumoDosErros(unsigned tipos) {
+    QString t = kProblemas + kNl;
+    for (const QString& rotulo : rotulosDosErros(tipos))
+        t += rotulo + kNl;
+    return t + kNaoEfetuada + kNl;
+}
+
+}  // namespace
+
+ImportacaoRH::ImportacaoRH(Sessao& s, Relatorio relatorio)
+    : m_s(s), m_relatorio(std::move(relatorio)) {}
+
+QString ImportacaoRH::caminhoCompleto(const QString& pasta, const QString& arquivo) {
+    if (arquivo.isEmpty())
+        return {};
+    return QDir(pasta).filePath(arquivo);
+}
+
+QString ImportacaoRH::legenda() const {
+    if (m_vista == Vista::Desprezados)
+        return kLegendaDesprezados;
+    if (m_vista == Vista::Erros)
+        return kLegendaErros;
+    return {};
+}
+
+void ImportacaoRH::andamento(qint64 feito, qint64 total) {
+    if (m_progresso)
+        m_progresso(feito, total);
+    m_s.ui.keepAlive();
+}
+
+ImportacaoRH::Resultado ImportacaoRH::importar(const QString& caminho,
+                                               std::optional<bool> massaToda) {
+    m_vista = Vista::Opcoes;
+    m_lista.clear();
+    m_ausentes.clear();
+    m_layout.clear();
+    m_desprezou = false;
+    m_desprezadas = 0;
+    m_tipos = 0;
+    m_layoutProprio = false;
+    if (caminho.isEmpty()) {
+        m_s.ui.message(kSemArquivo, Icon::Warning, kTitle);
+        return Resultado::Recusado;
+    }
+    m_massaToda = massaToda ? *massaToda : m_s.ui.ask(kPerguntaMassaToda, Icon::Question, kTitle);
+    BusyScope busy(m_s.ui);
+    try {
+        return executar(caminho);
+    } catch (const Error& e) {
+        m_relatorio(e);
+    } catch (const std::exception& e) {
+        m_relatorio(Error::user(kOrigemImportacao, QString::fromLocal8Bit(e.what())));
+    }
+    m_vista = Vista::Opcoes;
+    return Resultado::Falhou;
+}
+
+ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
+    Database& db = m_s.Conexao;
+    if (!Backup_Banco(m_s) &&
+        !m_s.ui.ask(kPerguntaSemBackup, Icon::Question, kTitle, Answer::No)) {
+        m_s.ui.message(kNaoEfetuada, Icon::None, kTitle);
+        return Resultado::Recusado;
+    }
+    const QByteArray arquivo = lerArquivo(caminho);
+    QByteArray aImportar;
+    if (!validar(arquivo, aImportar))
+        return m_vista == Vista::Erros ? Resultado::ComErros : Resultado::Recusado;
+
+    // The marks and every line: all of it, or nothing.
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGDUPL = 'N' WHERE MOV_CODSBG = ?"),
+                {m_s.CodSubgrupo});
+        if (m_massaToda)
+            db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGIMPORT = '' WHERE MOV_CODSBG = ?"),
+                    {m_s.CodSubgrupo});
+        importarLinhas(aImportar);
+        tx.commit();
+    }
+
+    QString fim = kImportado;
+    if (m_desprezadas > 0)
+        fim += kNl + kDesprezadas + QString::number(m_desprezadas);
+    m_s.ui.message(fim, Icon::None, kTitle);
+    if (m_desprezou)
+        m_vista = Vista::Desprezados;
+    else if (m_massaToda)
+        mostrarAusentes();
+    else
+        m_vista = Vista::Opcoes;
+    return Resultado::Importado;
+}
+
+bool ImportacaoRH::validar(const QByteArray& arquivo, QByteArray& aImportar) {
+    const Parametros& p = m_s.parametros;
+    const qint64 total = arquivo.size();
+    const Andamento passo = [this, total](qint64 feito) { andamento(feito, total); };
+    andamento(0, total);
+    ResultadoValidacao res;
+    if (p.SBG_TPIMPORT == 2) {
+        m_layoutProprio = true;
+        const std::optional<LayoutProprio> layout = lerLayoutProprio(m_s.Conexao, m_s.CodSubgrupo);
+        if (!layout) {
+            m_s.ui.message(kSemLayout, Icon::None, kTitle);
+            return false;
+        }
+        m_layout = exibicaoDoLayout(*layout);
+        ResultadoProprio proprio = validarArquivoProprio(arquivo, *layout, p, m_s.clock, passo);
+        res = std::move(proprio.validacao);
+        if (res.valido()) {
+            // Kept beside the data for whoever compares it with the file.
+            if (!gravarArquivoProprio(m_s.paths, m_s.CodSubgrupo, proprio.convertido))
+                throw Error::user(kOrigemImportacao,
+                                  QStringLiteral("Arquivo intermediário não pôde ser gravado"));
+            Paths::tightenFile(caminhoArquivoProprio(m_s.paths, m_s.CodSubgrupo));
+            aImportar = std::move(proprio.convertido);
+        }
+    } else {
+        res = validarArquivoPadrao(arquivo, p, m_s.clock, passo);
+        aImportar = arquivo;
+    }
+    andamento(total, total);
+    if (res.valido())
+        return true;
+    m_tipos = res.tipos;
+    m_s.ui.message(resumoDosErros(res.tipos), Icon::None, kTitle);
+    m_lista = res.erros;
+    m_vista = Vista::Erros;
+    return false;
+}
+
+void ImportacaoRH::importarLinhas(const QByteArray& arquivo) {
+    const Parametros& p = m_s.parametros;
+    // The pass reads the lines in the layout they were validated in: a
+    // client's file through its converted copy.
+    const LayoutPadrao layout =
+        p.SBG_TPIMPORT == 2 ? LayoutPadrao::Atual : layoutDaValidacao(p.SBG_TPIMPORT);
+    PassoDeImportacao passo(m_s, m_massaToda, layout == LayoutPadrao::Anterior);
+    const qint64 total = arquivo.size();
+    andamento(0, total);
+    qint64 lidos = 0;
+    int n = 0;
+    for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
+        lidos += linha.size() + 2;
+        if (++n % kLinhasPorAndamento == 0)
+            andamento(lidos, total);
+        if (linhaEmBranco(linha))
+            continue;
+        RegistroImportacao r = lerLinha(layout, linha, p, m_s.clock);
+        aplicarRegraDoDocumento(r, p, m_s.clock);
+        passo.linha(r);
+    }
+    andamento(total, total);
+    m_lista = passo.desprezadas();
+    m_desprezadas = int(m_lista.size());
+    m_desprezou = m_desprezadas > 0;
+}
+
+void ImportacaoRH::mostrarAusentes() {
+    m_ausentes.clear();
+    m_s.Conexao.forEachRow(
+        QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_NOME FROM MOVIMENTO WHERE MOV_CODSBG = ? "
+                       "AND MOV_FLGIMPORT = '' ORDER BY MOV_NOME COLLATE PTBR"),
+        {m_s.CodSubgrupo}, [this](const Row& r) {
+            m_ausentes.append({r.integer(0), int(r.integer(1)), r.text(2)});
+        });
+    if (m_ausentes.isEmpty()) {
+        m_s.ui.message(kSemAusentes, Icon::None, kTitle);
+        m_vista = Vista::Opcoes;
+        return;
+    }
+    m_vista = Vista::Ausentes;
+}
+
+ImportacaoRH::Vista ImportacaoRH::continuar() {
+    try {
+        if (m_vista == Vista::Desprezados && m_massaToda) {
+            m_desprezou = false;
+            mostrarAusentes();
+        } else if (m_vista == Vista::Erros && m_layoutProprio && !m_layout.isEmpty()) {
+            m_vista = Vista::Layout;
+        } else {
+            m_vista = Vista::Fim;
+        }
+    } catch (const Error& e) {
+        m_relatorio(e);
+        m_vista = Vista::Fim;
+    }
+    return m_vista;
+}
+
+bool ImportacaoRH::excluirSegurados() {
+    if (m_vista != Vista::Ausentes)
+        return false;
+    Database& db = m_s.Conexao;
+    const QString& code = m_s.CodSubgrupo;
+    {
+        BusyScope busy(m_s.ui);
+        try {
+            Transaction tx(db);
+            // Pending inclusions were never sent: they go. The others are
+            // excluded as of the start of cover; one already excluded keeps
+            // its date.
+            db.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                   "MOV_FLGIMPORT = '' AND MOV_TPMOV = 1"),
+                    {code});
+            db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_TPMOV = 7, MOV_DTMOV = ? WHERE "
+                                   "MOV_CODSBG = ? AND MOV_FLGIMPORT = '' AND MOV_TPMOV <> 7"),
+                    {dates::toIso(m_s.parametros.SBG_INICVIG), code});
+            tx.commit();
+        } catch (const Error& e) {
+            m_relatorio(e);
+            return false;
+        }
+    }
+    m_s.ui.message(kExcluidos, Icon::None, kTitle);
+    m_ausentes.clear();
+    m_vista = Vista::Fim;
+    return true;
+}
+
+}  // namespace quorvel::importacao
