@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,8 +21,9 @@
 #include "documents/frmControles.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
+#include "import/frmManutencao.h"
+#include "insurer/HrFile.h"
 #include "movement/frmConsulta.h"
-#include "movement/frmManutencao.h"
 #include "movement/frmPrincipal.h"
 #include "session/Sessao.h"
 #include "session/Startup.h"
@@ -113,6 +115,69 @@ int main(int argc, char* argv[]) {
         entry->botao(MovementEntry::Acao::Consultar)->trigger();
         save(frame, outDir, QStringLiteral("16-consulta"));
     }
+
+    // The HR import: the file frame, a file with errors, the lives to exclude.
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+    QTemporaryDir rh;
+    {
+        insurer::HrRequest req;
+        req.layout = insurer::HrLayout::Current;
+        req.seed = 5;
+        req.lives = 6;
+        req.tpident = 1;
+        req.today = clock.today();
+        const QByteArray bom = insurer::makeHrFile(req).bytes;
+        const auto gravar = [&rh](const char* nome, const QByteArray& bytes) {
+            QFile f(rh.filePath(QString::fromLatin1(nome)));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+        };
+        gravar("RH_DEZEMBRO.TXT", bom);
+        gravar("rh_novembro.txt", bom);
+        gravar("LEIAME.DOC", "-");
+        // Two lines without a name, one of them with an unknown sex.
+        QList<QByteArray> linhas = bom.split('\n');
+        for (int i : {1, 3}) {
+            linhas[i].replace(16, 30, QByteArray(30, ' '));
+            if (i == 3)
+                linhas[i][54] = '9';
+        }
+        gravar("RH_COM_ERROS.TXT", linhas.join('\n'));
+        QDir(rh.path()).mkdir(QStringLiteral("2025"));
+    }
+    const auto escolher = [&rh](frmManutencao* m, const QString& nome) {
+        m->importacao()->setChecked(true);
+        m->abrirPasta(rh.path());
+        const QList<QListWidgetItem*> achados = m->arquivos()->findItems(nome, Qt::MatchExactly);
+        if (!achados.isEmpty()) {
+            m->arquivos()->setCurrentItem(achados.first());
+            emit m->arquivos()->itemDoubleClicked(achados.first());
+        }
+    };
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    frame.mestre()->button(MainMenu::Button::Manutencao)->trigger();
+    if (auto* m = qobject_cast<frmManutencao*>(frame.rightScreen())) {
+        escolher(m, QStringLiteral("RH_COM_ERROS.TXT"));
+        save(frame, outDir, QStringLiteral("17-importacao-arquivo"));
+        ui.answers = {false};
+        m->ok()->click();
+        save(frame, outDir, QStringLiteral("18-importacao-erros"));
+        m->continuar()->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+    frame.mestre()->button(MainMenu::Button::Manutencao)->trigger();
+    if (auto* m = qobject_cast<frmManutencao*>(frame.rightScreen())) {
+        escolher(m, QStringLiteral("RH_DEZEMBRO.TXT"));
+        ui.answers = {true};
+        m->ok()->click();
+        save(frame, outDir, QStringLiteral("19-importacao-ausentes"));
+    }
+    frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
 
     // The connection screen, for a subgroup and for a new subgroup's load.
     frame.showRight(nullptr);

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "common/Error.h"
-#include "documents/SendHistory.h"
 #include "common/Tabela.h"
+#include "documents/SendHistory.h"
 
 namespace quorvel {
 class Sessao;

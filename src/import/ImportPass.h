@@ -11,7 +11,7 @@
 namespace quorvel {
 class Sessao;
 struct Parametros;
-}
+}  // namespace quorvel
 
 // The import pass: each validated line of the HR file against the
 // subgroup's movement. The caller holds the transaction.

@@ -100,8 +100,7 @@ ImportacaoRH::Resultado ImportacaoRH::importar(const QString& caminho,
 
 ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
     Database& db = m_s.Conexao;
-    if (!Backup_Banco(m_s) &&
-        !m_s.ui.ask(kPerguntaSemBackup, Icon::Question, kTitle, Answer::No)) {
+    if (!Backup_Banco(m_s) && !m_s.ui.ask(kPerguntaSemBackup, Icon::Question, kTitle, Answer::No)) {
         m_s.ui.message(kNaoEfetuada, Icon::None, kTitle);
         return Resultado::Recusado;
     }

@@ -103,8 +103,9 @@ frmManutencao::frmManutencao(Sessao& s, QWidget* parent)
     m_arquivos->setObjectName(QStringLiteral("File1"));
     ql->addWidget(m_pastas, 2, 0);
     ql->addWidget(m_arquivos, 2, 1);
-    ql->addWidget(new QLabel(QStringLiteral("Clique duas vezes no arquivo selecionado :"), m_quadro),
-                  3, 0, 1, 2);
+    ql->addWidget(
+        new QLabel(QStringLiteral("Clique duas vezes no arquivo selecionado :"), m_quadro), 3, 0, 1,
+        2);
     m_escolhido = new QLabel(m_quadro);
     m_escolhido->setObjectName(QStringLiteral("lblArquivo"));
     m_escolhido->setTextFormat(Qt::PlainText);

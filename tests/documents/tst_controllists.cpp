@@ -1,9 +1,9 @@
 #include <QtTest>
 
+#include "common/Tabela.h"
 #include "database/Database.h"
 #include "documents/ControlLists.h"
 #include "documents/Controles.h"
-#include "common/Tabela.h"
 #include "session/SharedOps.h"
 #include "support/TestSupport.h"
 

@@ -11,8 +11,8 @@
 
 #include "app/Screens.h"
 #include "common/Twips.h"
-#include "movement/frmConsulta.h"
 #include "import/frmManutencao.h"
+#include "movement/frmConsulta.h"
 #include "movement/frmPrincipal.h"
 #include "session/Startup.h"
 #include "shell/MainFrame.h"

@@ -2,10 +2,14 @@
 
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
+
+#include "database/Database.h"
 
 namespace quorvel::bench {
 
@@ -43,6 +47,32 @@ double peakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
+}
+
+bool prepareInsertFloor(Database& db, const QString& dir, const QString& table, QString& floorDb,
+                        QString& sqlFile) {
+    floorDb = QDir(dir).filePath(QStringLiteral("floor.db"));
+    sqlFile = QDir(dir).filePath(table.toLower() + QStringLiteral(".sql"));
+    db.exec(QStringLiteral("VACUUM INTO ?"), {floorDb});
+    QProcess dump;
+    dump.setStandardOutputFile(sqlFile + QStringLiteral(".rows"));
+    dump.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral(".mode insert ") + table,
+                                           QStringLiteral("SELECT * FROM ") + table});
+    if (!dump.waitForFinished(-1) || dump.exitCode() != 0)
+        return false;
+    QProcess empty;
+    empty.start(QStringLiteral("sqlite3"),
+                {floorDb, QStringLiteral("DELETE FROM ") + table + QStringLiteral("; VACUUM;")});
+    if (!empty.waitForFinished(-1) || empty.exitCode() != 0)
+        return false;
+    QFile rows(sqlFile + QStringLiteral(".rows"));
+    QFile sql(sqlFile);
+    if (!rows.open(QIODevice::ReadOnly) || !sql.open(QIODevice::WriteOnly))
+        return false;
+    sql.write("BEGIN;\n");
+    sql.write(rows.readAll());
+    sql.write("COMMIT;\n");
+    return true;
 }
 
 }  // namespace quorvel::bench

@@ -7,6 +7,10 @@
 
 // The benchmark harness: each benchmark makes its own data, runs, and prints
 // figures as "NAME.FIGURE: VALUE UNIT".
+namespace quorvel {
+class Database;
+}
+
 namespace quorvel::bench {
 
 struct Benchmark {
@@ -30,6 +34,12 @@ double bestOf(int n, const std::function<double()>& fn);
 // Seconds the sqlite3 shell takes to run SQLFILE against DB: the floor that
 // our own code is compared with.
 double sqliteShellSeconds(const QString& db, const QString& sqlFile);
+
+// The floor of a load: the rows of TABLE in DB as one transaction of INSERT
+// statements (SQLFILE), and a copy of DB with TABLE empty (FLOORDB) to load
+// them into, both in DIR.
+bool prepareInsertFloor(Database& db, const QString& dir, const QString& table, QString& floorDb,
+                        QString& sqlFile);
 
 // Peak resident memory of this process so far, in MB.
 double peakRssMb();

@@ -34,32 +34,6 @@ constexpr int kInvoice = 4711;
 
 const InvoiceSetup kSetup{kCode, 11, kLives, kInvoice, false};
 
-// The received VIDAS rows as one transaction of INSERT statements, and an
-// empty copy of the database to load them into.
-bool prepareFloor(Database& db, const QString& dir, QString& floorDb, QString& sqlFile) {
-    floorDb = QDir(dir).filePath(QStringLiteral("floor.db"));
-    sqlFile = QDir(dir).filePath(QStringLiteral("vidas.sql"));
-    db.exec(QStringLiteral("VACUUM INTO ?"), {floorDb});
-    QProcess dump;
-    dump.setStandardOutputFile(sqlFile + QStringLiteral(".rows"));
-    dump.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral(".mode insert VIDAS"),
-                                           QStringLiteral("SELECT * FROM VIDAS")});
-    if (!dump.waitForFinished(-1) || dump.exitCode() != 0)
-        return false;
-    QProcess empty;
-    empty.start(QStringLiteral("sqlite3"), {floorDb, QStringLiteral("DELETE FROM VIDAS; VACUUM;")});
-    if (!empty.waitForFinished(-1) || empty.exitCode() != 0)
-        return false;
-    QFile rows(sqlFile + QStringLiteral(".rows"));
-    QFile sql(sqlFile);
-    if (!rows.open(QIODevice::ReadOnly) || !sql.open(QIODevice::WriteOnly))
-        return false;
-    sql.write("BEGIN;\n");
-    sql.write(rows.readAll());
-    sql.write("COMMIT;\n");
-    return true;
-}
-
 }  // namespace
 
 namespace {
@@ -104,7 +78,7 @@ double receiveOnce(const QString& dir, bool keepForFloor, QString& floorDb, QStr
         err << "reception: " << vidas << " vidas, " << movimento << " movimentos" << Qt::endl;
         return -1;
     }
-    if (keepForFloor && !prepareFloor(db, dir, floorDb, sqlFile)) {
+    if (keepForFloor && !prepareInsertFloor(db, dir, QStringLiteral("VIDAS"), floorDb, sqlFile)) {
         err << "reception: piso não pôde ser preparado" << Qt::endl;
         return -1;
     }

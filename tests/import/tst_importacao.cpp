@@ -1,0 +1,429 @@
+#include <QtTest>
+
+#include "common/Cp1252.h"
+#include "connlib/Biblioteca.h"
+#include "connlib/Erro.h"
+#include "import/ImportFixture.h"
+#include "import/ImportacaoRH.h"
+#include "session/Sessao.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using importacao::ImportacaoRH;
+using R = ImportacaoRH::Resultado;
+using V = ImportacaoRH::Vista;
+
+class TestImportacao : public QObject {
+    Q_OBJECT
+private slots:
+    void linhasContraOMovimento();
+    void valorEmUnidades();
+    void salarioComparadoPeloCapital();
+    void conjugePelaIdentificacaoDoTitular();
+    void massaToda();
+    void massaTodaComDuplicadas();
+    void todosPresentes();
+    void falhaNoMeioDesfazTudo();
+    void falhaAoExcluirDesfazTudo();
+    void arquivoRecusadoNaoGravaNada();
+    void semArquivo();
+    void perguntaMassaToda();
+    void layoutProprioSemDefinicao();
+    void caminhoCompleto_data();
+    void caminhoCompleto();
+};
+
+namespace {
+
+struct Ambiente {
+    explicit Ambiente(const QVariantMap& sub = {}) {
+        QVariantMap campos{{QStringLiteral("SBG_TPIDENT"), 2}};
+        for (auto it = sub.begin(); it != sub.end(); ++it)
+            campos[it.key()] = it.value();
+        insertSubgroup(inst.db, kSub, QStringLiteral("Sub"), campos);
+        inst.session.SelecionarSubgrupo(kSub);
+        // The error report logs into this data root and shows through here.
+        qputenv("QUORVEL_HOME", inst.root().toUtf8());
+        quorlink::usarInteracao(&inst.ui);
+        quorlink::InicializarBiblioteca();
+    }
+    ~Ambiente() { quorlink::usarInteracao(nullptr); }
+
+    ImportacaoRH logica() {
+        return ImportacaoRH(inst.session, [this](const Error& e) {
+            erros << e.description();
+            quorlink::Erro().Tratar(e);
+        });
+    }
+    QString arquivo(const QList<QByteArray>& linhas) {
+        return gravar(inst.root(), QStringLiteral("RH.TXT"), linhas);
+    }
+    std::optional<MovimentoValores> row(qint64 ident, int tipo = 1) {
+        return lerMovimento(inst.db, kSub, ident, tipo);
+    }
+    QString flag(qint64 ident, const char* col) {
+        return inst.db
+            .scalar(QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                   "MOV_IDENT = ? AND MOV_TIPO = 1")
+                        .arg(QLatin1String(col)),
+                    {kSub, ident})
+            .toString();
+    }
+    QByteArray log() {
+        QFile f(inst.root() + QStringLiteral("/LOG/quorvellog.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    Installation inst;
+    QStringList erros;
+};
+
+Linha linha(char tipoMov, qint64 ident, const QString& nome, qint64 unidades) {
+    Linha l;
+    l.tipoMov = tipoMov;
+    l.ident = ident;
+    l.nome = nome;
+    l.cpf = cpfDe(100000000 + ident);
+    l.matricula = ident;
+    l.centesimos = unidades * 100;
+    return l;
+}
+
+MovimentoValores vidaDe(qint64 ident, const QString& nome, int tpmov, qint64 unidades) {
+    return vida(ident, nome, tpmov, Money::fromUnits(unidades), cpfDe(100000000 + ident));
+}
+
+const QDate kInicVig(2026, 11, 1);
+const QDate kHoje(2026, 12, 12);
+
+}  // namespace
+
+void TestImportacao::linhasContraOMovimento() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
+    inserir(a.inst, vidaDe(1002, QStringLiteral("BRUNO"), 0, 50000));
+    inserir(a.inst, vidaDe(1003, QStringLiteral("CARLA"), 1, 50000));
+    inserir(a.inst, vidaDe(1004, QStringLiteral("DANIEL"), 7, 50000));
+    inserir(a.inst, vidaDe(1006, QStringLiteral("EVA"), 0, 50000));
+    inserir(a.inst, vidaDe(1008, QStringLiteral("FABIO"), 1, 50000));
+    const MovimentoValores antesD = *a.row(1004);
+
+    const QString f = a.arquivo({
+        linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 50000)),
+        linhaAtual(linha('2', 1002, QStringLiteral("BRUNO SILVA"), 50000)),
+        linhaAtual(linha('2', 1003, QStringLiteral("CARLA"), 60000)),
+        linhaAtual(linha('2', 1004, QStringLiteral("DANIEL NOVO"), 50000)),
+        linhaAtual(linha('1', 1005, QStringLiteral("GABRIEL"), 50000)),
+        QByteArray("   "),
+        linhaAtual(linha('3', 1006, QStringLiteral("EVA"), 50000)),
+        linhaAtual(linha('3', 1007, QStringLiteral("HELENA"), 50000)),
+        linhaAtual(linha('3', 1008, QStringLiteral("FABIO"), 50000)),
+        linhaAtual(linha('1', 1009, QStringLiteral("IGOR"), 400000)),
+        linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 50000)),
+    });
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(f, false), R::Importado);
+    QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(u'\n')));
+    QCOMPARE(a.inst.ui.texts().last(),
+             QStringLiteral("Arquivo Importado com sucesso\r\nLinhas desprezadas: 2"));
+    QCOMPARE(imp.vista(), V::Desprezados);
+    QCOMPARE(imp.legenda(), QStringLiteral("Segurados Desprezados "));
+    const QList<importacao::LinhaDeErro> esperadas{
+        {QStringLiteral("HELENA"), importacao::kExclusaoNaoEncontrada},
+        {QStringLiteral("ANA"), QStringLiteral("Identificação duplicada")}};
+    QCOMPARE(imp.lista(), esperadas);
+
+    // Unchanged: only marked as matched.
+    QCOMPARE(a.row(1001)->MOV_TPMOV, 0);
+    QCOMPARE(a.row(1001)->MOV_DTMOV, QDate(2026, 10, 1));
+    QCOMPARE(a.flag(1001, "MOV_FLGDUPL"), QStringLiteral("S"));
+    // Changed: an alteration keeping its certificate.
+    QCOMPARE(a.row(1002)->MOV_TPMOV, 2);
+    QCOMPARE(a.row(1002)->MOV_NOME, QStringLiteral("BRUNO SILVA"));
+    QCOMPARE(a.row(1002)->MOV_CERTIFIC, QStringLiteral("777"));
+    QCOMPARE(a.row(1002)->MOV_DTMOV, kHoje);
+    // A pending inclusion stays one.
+    QCOMPARE(a.row(1003)->MOV_TPMOV, 1);
+    QCOMPARE(a.row(1003)->MOV_VALOR, Money::fromUnits(60000));
+    // An excluded life is not altered.
+    QCOMPARE(a.row(1004)->MOV_NOME, antesD.MOV_NOME);
+    QCOMPARE(a.row(1004)->MOV_TPMOV, 7);
+    QCOMPARE(a.row(1004)->MOV_DTMOV, antesD.MOV_DTMOV);
+    // New: an inclusion with its marks.
+    const MovimentoValores novo = *a.row(1005);
+    QCOMPARE(novo.MOV_TPMOV, 1);
+    QCOMPARE(novo.MOV_CERTIFIC, QStringLiteral("0"));
+    QCOMPARE(novo.MOV_ADMISSAO, kInicVig);
+    QCOMPARE(novo.MOV_FLGIMPORT, QStringLiteral("S"));
+    QCOMPARE(novo.MOV_FLGDUPL, QStringLiteral("S"));
+    QCOMPARE(novo.MOV_FLAG_PROPOSTA, QStringLiteral("S"));
+    QCOMPARE(novo.MOV_VALOR, Money::fromUnits(50000));
+    QCOMPARE(a.row(1009)->MOV_FLAG_PROPOSTA, QStringLiteral("N"));  // a declaration is due
+    // Exclusions: a known life goes to 7 at the start of cover, a pending
+    // inclusion goes away, an unknown life is not included.
+    QCOMPARE(a.row(1006)->MOV_TPMOV, 7);
+    QCOMPARE(a.row(1006)->MOV_DTMOV, kInicVig);
+    QVERIFY(!a.row(1008));
+    QVERIFY(!a.row(1007));
+
+    QCOMPARE(imp.continuar(), V::Fim);
+}
+
+void TestImportacao::valorEmUnidades() {
+    // A premium is stored in units, as the entry screen stores it; a capital
+    // in whole units.
+    for (const auto& [tpvalor, centesimos, esperado] :
+         {std::tuple{2, qint64(12345), Money::fromCents(12345)},
+          std::tuple{4, qint64(99), Money::fromCents(99)},
+          std::tuple{3, qint64(5000050), Money::fromUnits(50001)}}) {
+        Ambiente a({{QStringLiteral("SBG_TPVALOR"), tpvalor}});
+        Linha l = linha('1', 1001, QStringLiteral("ANA"), 0);
+        l.centesimos = centesimos;
+        ImportacaoRH imp = a.logica();
+        QCOMPARE(imp.importar(a.arquivo({linhaAtual(l)}), false), R::Importado);
+        QCOMPARE(a.row(1001)->MOV_VALOR, esperado);
+        QCOMPARE(a.inst.db.scalar(QStringLiteral("SELECT MOV_VALOR FROM MOVIMENTO")).toDouble(),
+                 esperado.toDouble());
+    }
+}
+
+void TestImportacao::salarioComparadoPeloCapital() {
+    Ambiente a({{QStringLiteral("SBG_TPVALOR"), 1},
+                {QStringLiteral("SBG_MULTSAL"), 10},
+                {QStringLiteral("SBG_CAPMIN"), 20000}});
+    inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 1000));
+    inserir(a.inst, vidaDe(1002, QStringLiteral("BRUNO"), 0, 1000));
+    inserir(a.inst, vidaDe(1003, QStringLiteral("CARLA"), 0, 1000));
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({
+                              // 10,000 and 15,000 both give the minimum capital.
+                              linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 1000)),
+                              linhaAtual(linha('0', 1002, QStringLiteral("BRUNO"), 1500)),
+                              linhaAtual(linha('0', 1003, QStringLiteral("CARLA"), 3000)),
+                          }),
+                          false),
+             R::Importado);
+    QCOMPARE(a.row(1001)->MOV_TPMOV, 0);
+    QCOMPARE(a.row(1002)->MOV_TPMOV, 0);
+    QCOMPARE(a.row(1003)->MOV_TPMOV, 2);
+    QCOMPARE(a.row(1003)->MOV_VALOR, Money::fromUnits(3000));
+}
+
+void TestImportacao::conjugePelaIdentificacaoDoTitular() {
+    Ambiente a({{QStringLiteral("SBG_TIPO_CONJ"), 2}});
+    Linha tit = linha('1', 4001, QStringLiteral("TITULAR"), 50000);
+    tit.estcivil = 2;
+    Linha conj = linha('1', 4999, QStringLiteral("CONJUGE"), 25000);
+    conj.tipo = 2;
+    conj.estcivil = 2;
+    conj.idTit = 4001;
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(tit), linhaAtual(conj)}), false), R::Importado);
+    const std::optional<MovimentoValores> c = a.row(4001, 2);
+    QVERIFY(c);
+    QCOMPARE(c->MOV_IDTITCONJ, 4001);
+    QCOMPARE(c->MOV_CPF, cpfDe(100004999).toLongLong());
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 2);
+    // The same spouse again is a repeated line, not a second life.
+    ImportacaoRH de_novo = a.logica();
+    QCOMPARE(de_novo.importar(a.arquivo({linhaAtual(conj), linhaAtual(conj)}), false),
+             R::Importado);
+    QCOMPARE(de_novo.lista().size(), 1);
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 2);
+}
+
+void TestImportacao::massaToda() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
+    inserir(a.inst, vidaDe(2002, QStringLiteral("ÁLVARO"), 0, 50000));
+    inserir(a.inst, vidaDe(2003, QStringLiteral("BEATRIZ"), 1, 50000));
+    inserir(a.inst, vidaDe(2004, QStringLiteral("CAIO"), 7, 50000));
+    inserir(a.inst, vidaDe(2005, QStringLiteral("DORA"), 0, 50000));
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000)),
+                                     linhaAtual(linha('3', 2005, QStringLiteral("DORA"), 50000))}),
+                          true),
+             R::Importado);
+    QCOMPARE(imp.vista(), V::Ausentes);
+    // By name, accents folded; an excluded life is not present.
+    const QList<importacao::VidaAusente> esperadas{{2002, 1, QStringLiteral("ÁLVARO")},
+                                                   {2003, 1, QStringLiteral("BEATRIZ")},
+                                                   {2004, 1, QStringLiteral("CAIO")},
+                                                   {2005, 1, QStringLiteral("DORA")}};
+    QCOMPARE(imp.ausentes(), esperadas);
+
+    QVERIFY(imp.excluirSegurados());
+    QCOMPARE(a.inst.ui.texts().last(), QStringLiteral("Segurados Excluídos com Sucesso"));
+    QCOMPARE(imp.vista(), V::Fim);
+    QCOMPARE(a.row(2001)->MOV_TPMOV, 0);
+    QCOMPARE(a.row(2002)->MOV_TPMOV, 7);
+    QCOMPARE(a.row(2002)->MOV_DTMOV, kInicVig);
+    QVERIFY(!a.row(2003));                                 // a pending inclusion goes
+    QCOMPARE(a.row(2004)->MOV_DTMOV, QDate(2026, 10, 1));  // already excluded: kept
+    QCOMPARE(a.row(2005)->MOV_TPMOV, 7);
+}
+
+void TestImportacao::massaTodaComDuplicadas() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
+    inserir(a.inst, vidaDe(2002, QStringLiteral("ALVARO"), 0, 50000));
+    const QByteArray z = linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000));
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({z, z}), true), R::Importado);
+    QCOMPARE(imp.vista(), V::Desprezados);
+    QCOMPARE(imp.continuar(), V::Ausentes);
+    QCOMPARE(imp.ausentes().size(), 1);
+    QCOMPARE(imp.ausentes().first().MOV_IDENT, 2002);
+}
+
+void TestImportacao::todosPresentes() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000)),
+                                     linhaAtual(linha('1', 2002, QStringLiteral("NOVO"), 50000))}),
+                          true),
+             R::Importado);
+    QCOMPARE(a.inst.ui.texts().last(), QStringLiteral("Não há segurados para excluir"));
+    QCOMPARE(imp.vista(), V::Opcoes);
+    QVERIFY(!imp.excluirSegurados());
+}
+
+void TestImportacao::falhaNoMeioDesfazTudo() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(3000, QStringLiteral("ANTIGO"), 0, 50000));
+    a.inst.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGDUPL = 'S', MOV_FLGIMPORT = 'S'"));
+    a.inst.db.exec(
+        QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON MOVIMENTO WHEN NEW.MOV_IDENT = 3002 "
+                       "BEGIN SELECT RAISE(ABORT, 'falha forçada no meio'); END"));
+    const QStringList antes = despejo(a.inst.db);
+    const QString f = a.arquivo({
+        linhaAtual(linha('2', 3000, QStringLiteral("ANTIGO ALTERADO"), 50000)),
+        linhaAtual(linha('1', 3001, QStringLiteral("UM"), 50000)),
+        linhaAtual(linha('1', 3002, QStringLiteral("DOIS"), 50000)),
+        linhaAtual(linha('1', 3003, QStringLiteral("TRES"), 50000)),
+    });
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(f, true), R::Falhou);
+    QCOMPARE(despejo(a.inst.db), antes);
+    QVERIFY(a.log().contains(cp1252::encode(QStringLiteral("falha forçada no meio"))));
+    QCOMPARE(a.erros.size(), 1);
+
+    a.inst.db.exec(QStringLiteral("DROP TRIGGER falha"));
+    ImportacaoRH retry = a.logica();
+    QCOMPARE(retry.importar(f, true), R::Importado);
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 4);
+    QCOMPARE(a.row(3000)->MOV_NOME, QStringLiteral("ANTIGO ALTERADO"));
+}
+
+void TestImportacao::falhaAoExcluirDesfazTudo() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
+    inserir(a.inst, vidaDe(2002, QStringLiteral("ALVARO"), 0, 50000));
+    inserir(a.inst, vidaDe(2003, QStringLiteral("BEATRIZ"), 1, 50000));
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000))}),
+                          true),
+             R::Importado);
+    QCOMPARE(imp.vista(), V::Ausentes);
+    // The delete of the pending inclusion runs first; the update then fails.
+    a.inst.db.exec(
+        QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON MOVIMENTO WHEN NEW.MOV_TPMOV = 7 "
+                       "BEGIN SELECT RAISE(ABORT, 'falha forçada ao excluir'); END"));
+    const QStringList antes = despejo(a.inst.db);
+    QVERIFY(!imp.excluirSegurados());
+    QCOMPARE(despejo(a.inst.db), antes);
+    QVERIFY(a.log().contains(cp1252::encode(QStringLiteral("falha forçada ao excluir"))));
+    QCOMPARE(imp.vista(), V::Ausentes);
+
+    a.inst.db.exec(QStringLiteral("DROP TRIGGER falha"));
+    QVERIFY(imp.excluirSegurados());
+    QVERIFY(!a.row(2003));
+    QCOMPARE(a.row(2002)->MOV_TPMOV, 7);
+}
+
+void TestImportacao::arquivoRecusadoNaoGravaNada() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
+    a.inst.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGDUPL = 'S', MOV_FLGIMPORT = 'S'"));
+    const QStringList antes = despejo(a.inst.db);
+    Linha ruim = linha('1', 1002, QString(), 50000);
+    ruim.sexo = 9;
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('2', 1001, QStringLiteral("ANA B"), 50000)),
+                                     linhaAtual(ruim)}),
+                          true),
+             R::ComErros);
+    QCOMPARE(despejo(a.inst.db), antes);
+    QCOMPARE(a.inst.ui.texts().last(),
+             QStringLiteral("Há problemas nos dados abaixo do arq. a importar: \r\nNome\r\nSexo\r\n"
+                            "Importação não efetuada!\r\n"));
+    QCOMPARE(imp.vista(), V::Erros);
+    QCOMPARE(imp.legenda(), QStringLiteral("Erros do Arquivo a ser Importado"));
+    const QList<importacao::LinhaDeErro> esperadas{{QString(), QStringLiteral("Nome / Sexo / ")}};
+    QCOMPARE(imp.lista(), esperadas);
+    QCOMPARE(imp.continuar(), V::Fim);
+}
+
+void TestImportacao::semArquivo() {
+    Ambiente a;
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(QString()), R::Recusado);
+    QCOMPARE(a.inst.ui.shown.size(), size_t(1));
+    QCOMPARE(a.inst.ui.shown.front().text, QStringLiteral("Favor selecionar o arquivo a importar"));
+    QCOMPARE(a.inst.ui.shown.front().icon, Icon::Warning);
+    QCOMPARE(a.inst.ui.shown.front().title,
+             QStringLiteral("TREVALINOS - Movimentação Eletrônica de Segurados"));
+}
+
+void TestImportacao::perguntaMassaToda() {
+    Ambiente a;
+    inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
+    a.inst.ui.answers = {true};
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('1', 1002, QStringLiteral("BIA"), 50000))})),
+             R::Importado);
+    QCOMPARE(a.inst.ui.shown.front().kind, RecordingInteraction::Shown::Question);
+    QCOMPARE(a.inst.ui.shown.front().text,
+             QStringLiteral("Considerar conteúdo do arquivo como 'MASSA TODA' ? "));
+    QVERIFY(imp.massaToda());
+    QCOMPARE(imp.vista(), V::Ausentes);
+}
+
+void TestImportacao::layoutProprioSemDefinicao() {
+    Ambiente a({{QStringLiteral("SBG_TPIMPORT"), 2}});
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({QByteArray("qualquer coisa")}), false), R::Recusado);
+    QCOMPARE(
+        a.inst.ui.texts().last(),
+        QStringLiteral("Definição do layout próprio não encontrada - Importação não efetuada"));
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 0);
+}
+
+void TestImportacao::caminhoCompleto_data() {
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("raiz") << "/"
+                          << "RH.TXT"
+                          << "/RH.TXT";
+    QTest::newRow("pasta") << "/home/rh"
+                           << "rh.txt"
+                           << "/home/rh/rh.txt";
+    QTest::newRow("barra no fim") << "/home/rh/"
+                                  << "RH.TXT"
+                                  << "/home/rh/RH.TXT";
+    QTest::newRow("nenhum") << "/home/rh"
+                            << ""
+                            << "";
+}
+
+void TestImportacao::caminhoCompleto() {
+    QFETCH(QString, pasta);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, esperado);
+    QCOMPARE(ImportacaoRH::caminhoCompleto(pasta, arquivo), esperado);
+}
+
+QTEST_GUILESS_MAIN(TestImportacao)
+#include "tst_importacao.moc"
