@@ -136,13 +136,10 @@ int main(int argc, char* argv[]) {
         gravar("RH_DEZEMBRO.TXT", bom);
         gravar("rh_novembro.txt", bom);
         gravar("LEIAME.DOC", "-");
-        // Two lines without a name, one of them with an unknown sex.
+        // A line without a name, one with an unknown sex.
         QList<QByteArray> linhas = bom.split('\n');
-        for (int i : {1, 3}) {
-            linhas[i].replace(16, 30, QByteArray(30, ' '));
-            if (i == 3)
-                linhas[i][54] = '9';
-        }
+        linhas[1].replace(16, 30, QByteArray(30, ' '));
+        linhas[3][54] = '9';
         gravar("RH_COM_ERROS.TXT", linhas.join('\n'));
         QDir(rh.path()).mkdir(QStringLiteral("2025"));
     }

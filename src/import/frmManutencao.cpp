@@ -266,8 +266,11 @@ void frmManutencao::mostrar(Vista v) {
         m_modelo->setTabela(tabelaDoLayout(m_logica.layout()));
     else
         m_modelo->setTabela({});
-    if (lista)
-        Ajusta_Colunas(m_lista, true);
+    if (lista) {
+        // Columns sized to their contents; the last one takes what is left.
+        Ajusta_Colunas(m_lista, false);
+        m_lista->horizontalHeader()->setStretchLastSection(true);
+    }
 }
 
 }  // namespace quorvel

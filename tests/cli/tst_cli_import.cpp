@@ -1,4 +1,3 @@
-#include <QProcess>
 #include <QtTest>
 
 #include "insurer/HrFile.h"
@@ -18,18 +17,10 @@ namespace {
 
 const QString kCode = QStringLiteral("12345678901");
 
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(test::binary(QStringLiteral("quorvel-cli")), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runProgram(QStringLiteral("quorvel-cli"), args);
 }
 
 QByteArray arquivoRH(int vidas) {

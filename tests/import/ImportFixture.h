@@ -49,6 +49,19 @@ struct Linha {
     qint64 idTit = 0;
 };
 
+// A valid line of a life identified by its matrícula (SBG_TPIDENT 2):
+// its CPF from the identification, the value in whole units.
+inline Linha linhaDe(char tipoMov, qint64 ident, const QString& nome, qint64 unidades = 50000) {
+    Linha l;
+    l.tipoMov = tipoMov;
+    l.ident = ident;
+    l.nome = nome;
+    l.cpf = cpfDe(100000000 + ident);
+    l.matricula = ident;
+    l.centesimos = unidades * 100;
+    return l;
+}
+
 inline void por(QByteArray& l, int col, const QString& t) {
     const QByteArray b = t.toLatin1();
     l.replace(col - 1, b.size(), b);

@@ -29,6 +29,7 @@ private slots:
     void semArquivo();
     void perguntaMassaToda();
     void layoutProprioSemDefinicao();
+    void layoutProprio();
     void caminhoCompleto_data();
     void caminhoCompleto();
 };
@@ -78,17 +79,6 @@ struct Ambiente {
     QStringList erros;
 };
 
-Linha linha(char tipoMov, qint64 ident, const QString& nome, qint64 unidades) {
-    Linha l;
-    l.tipoMov = tipoMov;
-    l.ident = ident;
-    l.nome = nome;
-    l.cpf = cpfDe(100000000 + ident);
-    l.matricula = ident;
-    l.centesimos = unidades * 100;
-    return l;
-}
-
 MovimentoValores vidaDe(qint64 ident, const QString& nome, int tpmov, qint64 unidades) {
     return vida(ident, nome, tpmov, Money::fromUnits(unidades), cpfDe(100000000 + ident));
 }
@@ -109,17 +99,17 @@ void TestImportacao::linhasContraOMovimento() {
     const MovimentoValores antesD = *a.row(1004);
 
     const QString f = a.arquivo({
-        linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 50000)),
-        linhaAtual(linha('2', 1002, QStringLiteral("BRUNO SILVA"), 50000)),
-        linhaAtual(linha('2', 1003, QStringLiteral("CARLA"), 60000)),
-        linhaAtual(linha('2', 1004, QStringLiteral("DANIEL NOVO"), 50000)),
-        linhaAtual(linha('1', 1005, QStringLiteral("GABRIEL"), 50000)),
+        linhaAtual(linhaDe('0', 1001, QStringLiteral("ANA"), 50000)),
+        linhaAtual(linhaDe('2', 1002, QStringLiteral("BRUNO SILVA"), 50000)),
+        linhaAtual(linhaDe('2', 1003, QStringLiteral("CARLA"), 60000)),
+        linhaAtual(linhaDe('2', 1004, QStringLiteral("DANIEL NOVO"), 50000)),
+        linhaAtual(linhaDe('1', 1005, QStringLiteral("GABRIEL"), 50000)),
         QByteArray("   "),
-        linhaAtual(linha('3', 1006, QStringLiteral("EVA"), 50000)),
-        linhaAtual(linha('3', 1007, QStringLiteral("HELENA"), 50000)),
-        linhaAtual(linha('3', 1008, QStringLiteral("FABIO"), 50000)),
-        linhaAtual(linha('1', 1009, QStringLiteral("IGOR"), 400000)),
-        linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 50000)),
+        linhaAtual(linhaDe('3', 1006, QStringLiteral("EVA"), 50000)),
+        linhaAtual(linhaDe('3', 1007, QStringLiteral("HELENA"), 50000)),
+        linhaAtual(linhaDe('3', 1008, QStringLiteral("FABIO"), 50000)),
+        linhaAtual(linhaDe('1', 1009, QStringLiteral("IGOR"), 400000)),
+        linhaAtual(linhaDe('0', 1001, QStringLiteral("ANA"), 50000)),
     });
     ImportacaoRH imp = a.logica();
     QCOMPARE(imp.importar(f, false), R::Importado);
@@ -177,7 +167,7 @@ void TestImportacao::valorEmUnidades() {
           std::tuple{4, qint64(99), Money::fromCents(99)},
           std::tuple{3, qint64(5000050), Money::fromUnits(50001)}}) {
         Ambiente a({{QStringLiteral("SBG_TPVALOR"), tpvalor}});
-        Linha l = linha('1', 1001, QStringLiteral("ANA"), 0);
+        Linha l = linhaDe('1', 1001, QStringLiteral("ANA"), 0);
         l.centesimos = centesimos;
         ImportacaoRH imp = a.logica();
         QCOMPARE(imp.importar(a.arquivo({linhaAtual(l)}), false), R::Importado);
@@ -197,9 +187,9 @@ void TestImportacao::salarioComparadoPeloCapital() {
     ImportacaoRH imp = a.logica();
     QCOMPARE(imp.importar(a.arquivo({
                               // 10,000 and 15,000 both give the minimum capital.
-                              linhaAtual(linha('0', 1001, QStringLiteral("ANA"), 1000)),
-                              linhaAtual(linha('0', 1002, QStringLiteral("BRUNO"), 1500)),
-                              linhaAtual(linha('0', 1003, QStringLiteral("CARLA"), 3000)),
+                              linhaAtual(linhaDe('0', 1001, QStringLiteral("ANA"), 1000)),
+                              linhaAtual(linhaDe('0', 1002, QStringLiteral("BRUNO"), 1500)),
+                              linhaAtual(linhaDe('0', 1003, QStringLiteral("CARLA"), 3000)),
                           }),
                           false),
              R::Importado);
@@ -211,9 +201,9 @@ void TestImportacao::salarioComparadoPeloCapital() {
 
 void TestImportacao::conjugePelaIdentificacaoDoTitular() {
     Ambiente a({{QStringLiteral("SBG_TIPO_CONJ"), 2}});
-    Linha tit = linha('1', 4001, QStringLiteral("TITULAR"), 50000);
+    Linha tit = linhaDe('1', 4001, QStringLiteral("TITULAR"), 50000);
     tit.estcivil = 2;
-    Linha conj = linha('1', 4999, QStringLiteral("CONJUGE"), 25000);
+    Linha conj = linhaDe('1', 4999, QStringLiteral("CONJUGE"), 25000);
     conj.tipo = 2;
     conj.estcivil = 2;
     conj.idTit = 4001;
@@ -240,10 +230,11 @@ void TestImportacao::massaToda() {
     inserir(a.inst, vidaDe(2004, QStringLiteral("CAIO"), 7, 50000));
     inserir(a.inst, vidaDe(2005, QStringLiteral("DORA"), 0, 50000));
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000)),
-                                     linhaAtual(linha('3', 2005, QStringLiteral("DORA"), 50000))}),
-                          true),
-             R::Importado);
+    QCOMPARE(
+        imp.importar(a.arquivo({linhaAtual(linhaDe('0', 2001, QStringLiteral("ZECA"), 50000)),
+                                linhaAtual(linhaDe('3', 2005, QStringLiteral("DORA"), 50000))}),
+                     true),
+        R::Importado);
     QCOMPARE(imp.vista(), V::Ausentes);
     // By name, accents folded; an excluded life is not present.
     const QList<importacao::VidaAusente> esperadas{{2002, 1, QStringLiteral("ÁLVARO")},
@@ -267,7 +258,7 @@ void TestImportacao::massaTodaComDuplicadas() {
     Ambiente a;
     inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
     inserir(a.inst, vidaDe(2002, QStringLiteral("ALVARO"), 0, 50000));
-    const QByteArray z = linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000));
+    const QByteArray z = linhaAtual(linhaDe('0', 2001, QStringLiteral("ZECA"), 50000));
     ImportacaoRH imp = a.logica();
     QCOMPARE(imp.importar(a.arquivo({z, z}), true), R::Importado);
     QCOMPARE(imp.vista(), V::Desprezados);
@@ -280,10 +271,11 @@ void TestImportacao::todosPresentes() {
     Ambiente a;
     inserir(a.inst, vidaDe(2001, QStringLiteral("ZECA"), 0, 50000));
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000)),
-                                     linhaAtual(linha('1', 2002, QStringLiteral("NOVO"), 50000))}),
-                          true),
-             R::Importado);
+    QCOMPARE(
+        imp.importar(a.arquivo({linhaAtual(linhaDe('0', 2001, QStringLiteral("ZECA"), 50000)),
+                                linhaAtual(linhaDe('1', 2002, QStringLiteral("NOVO"), 50000))}),
+                     true),
+        R::Importado);
     QCOMPARE(a.inst.ui.texts().last(), QStringLiteral("Não há segurados para excluir"));
     QCOMPARE(imp.vista(), V::Opcoes);
     QVERIFY(!imp.excluirSegurados());
@@ -298,10 +290,10 @@ void TestImportacao::falhaNoMeioDesfazTudo() {
                        "BEGIN SELECT RAISE(ABORT, 'falha forçada no meio'); END"));
     const QStringList antes = despejo(a.inst.db);
     const QString f = a.arquivo({
-        linhaAtual(linha('2', 3000, QStringLiteral("ANTIGO ALTERADO"), 50000)),
-        linhaAtual(linha('1', 3001, QStringLiteral("UM"), 50000)),
-        linhaAtual(linha('1', 3002, QStringLiteral("DOIS"), 50000)),
-        linhaAtual(linha('1', 3003, QStringLiteral("TRES"), 50000)),
+        linhaAtual(linhaDe('2', 3000, QStringLiteral("ANTIGO ALTERADO"), 50000)),
+        linhaAtual(linhaDe('1', 3001, QStringLiteral("UM"), 50000)),
+        linhaAtual(linhaDe('1', 3002, QStringLiteral("DOIS"), 50000)),
+        linhaAtual(linhaDe('1', 3003, QStringLiteral("TRES"), 50000)),
     });
     ImportacaoRH imp = a.logica();
     QCOMPARE(imp.importar(f, true), R::Falhou);
@@ -322,8 +314,8 @@ void TestImportacao::falhaAoExcluirDesfazTudo() {
     inserir(a.inst, vidaDe(2002, QStringLiteral("ALVARO"), 0, 50000));
     inserir(a.inst, vidaDe(2003, QStringLiteral("BEATRIZ"), 1, 50000));
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('0', 2001, QStringLiteral("ZECA"), 50000))}),
-                          true),
+    QCOMPARE(imp.importar(
+                 a.arquivo({linhaAtual(linhaDe('0', 2001, QStringLiteral("ZECA"), 50000))}), true),
              R::Importado);
     QCOMPARE(imp.vista(), V::Ausentes);
     // The delete of the pending inclusion runs first; the update then fails.
@@ -347,10 +339,10 @@ void TestImportacao::arquivoRecusadoNaoGravaNada() {
     inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
     a.inst.db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGDUPL = 'S', MOV_FLGIMPORT = 'S'"));
     const QStringList antes = despejo(a.inst.db);
-    Linha ruim = linha('1', 1002, QString(), 50000);
+    Linha ruim = linhaDe('1', 1002, QString(), 50000);
     ruim.sexo = 9;
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('2', 1001, QStringLiteral("ANA B"), 50000)),
+    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linhaDe('2', 1001, QStringLiteral("ANA B"), 50000)),
                                      linhaAtual(ruim)}),
                           true),
              R::ComErros);
@@ -381,8 +373,9 @@ void TestImportacao::perguntaMassaToda() {
     inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
     a.inst.ui.answers = {true};
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({linhaAtual(linha('1', 1002, QStringLiteral("BIA"), 50000))})),
-             R::Importado);
+    QCOMPARE(
+        imp.importar(a.arquivo({linhaAtual(linhaDe('1', 1002, QStringLiteral("BIA"), 50000))})),
+        R::Importado);
     QCOMPARE(a.inst.ui.shown.front().kind, RecordingInteraction::Shown::Question);
     QCOMPARE(a.inst.ui.shown.front().text,
              QStringLiteral("Considerar conteúdo do arquivo como 'MASSA TODA' ? "));
@@ -398,6 +391,63 @@ void TestImportacao::layoutProprioSemDefinicao() {
         a.inst.ui.texts().last(),
         QStringLiteral("Definição do layout próprio não encontrada - Importação não efetuada"));
     QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 0);
+}
+
+void TestImportacao::layoutProprio() {
+    Ambiente a({{QStringLiteral("SBG_TPIMPORT"), 2},
+                {QStringLiteral("SBG_TPIDENT"), 1},
+                {QStringLiteral("SBG_TIPO_CONJ"), 2}});
+    QVariantMap layout{{QStringLiteral("LAY_CODSBG"), kSub},
+                       {QStringLiteral("LAY_POS_NOMSEG"), 1},
+                       {QStringLiteral("LAY_TAM_NOMSEG"), 30},
+                       {QStringLiteral("LAY_POS_CPF"), 31},
+                       {QStringLiteral("LAY_TAM_CPF"), 11},
+                       {QStringLiteral("LAY_POS_DATNAS"), 42},
+                       {QStringLiteral("LAY_TAM_DATNAS"), 8},
+                       {QStringLiteral("LAY_FOR_DATNAS"), 1},
+                       {QStringLiteral("LAY_POS_SEXO"), 50},
+                       {QStringLiteral("LAY_TAM_SEXO"), 1},
+                       {QStringLiteral("LAY_LIT_MASCULINO"), QStringLiteral("M")},
+                       {QStringLiteral("LAY_LIT_FEMININO"), QStringLiteral("F")},
+                       {QStringLiteral("LAY_POS_VALOR"), 51},
+                       {QStringLiteral("LAY_TAM_VALOR"), 10},
+                       {QStringLiteral("LAY_DEC_VALOR"), 2},
+                       {QStringLiteral("LAY_POS_ESTCV"), 61},
+                       {QStringLiteral("LAY_TAM_ESTCV"), 1},
+                       {QStringLiteral("LAY_LIT_SOLTEIRO"), QStringLiteral("S")},
+                       {QStringLiteral("LAY_LIT_CASADO"), QStringLiteral("C")},
+                       {QStringLiteral("LAY_POS_TITCJ"), 0},
+                       {QStringLiteral("LAY_FOR_TITCJ"), 0}};
+    insertRow(a.inst.db, QStringLiteral("LAYOUT"), layout);
+    const QString cpf = cpfDe(123456789);
+    const QByteArray boa = QStringLiteral("JOANA D'ARC").leftJustified(30).toLatin1() +
+                           cpf.toLatin1() + "15031980F0000500050C";
+    const QByteArray sem =
+        QByteArray(30, ' ') + cpfDe(123456780).toLatin1() + "15031980X0000500050C";
+
+    ImportacaoRH falha = a.logica();
+    QCOMPARE(falha.importar(a.arquivo({boa, sem}), false), R::ComErros);
+    const QList<importacao::LinhaDeErro> esperadas{{QString(), QStringLiteral("Nome / Sexo / ")}};
+    QCOMPARE(falha.lista(), esperadas);
+    QCOMPARE(falha.continuar(), V::Layout);
+    QVERIFY(!falha.layout().isEmpty());
+    QCOMPARE(falha.layout().first().campo, QStringLiteral("Nome"));
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 0);
+
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo({boa}), false), R::Importado);
+    const std::optional<MovimentoValores> v = a.row(cpf.toLongLong());
+    QVERIFY(v);
+    QCOMPARE(v->MOV_NOME, QStringLiteral("JOANA DARC"));
+    QCOMPARE(v->MOV_SEXO, 2);
+    QCOMPARE(v->MOV_ESTCIVIL, 2);
+    QCOMPARE(v->MOV_VALOR, Money::fromUnits(5001));  // 5000.50 in whole units
+    QCOMPARE(v->MOV_DTNASC, QDate(1980, 3, 15));
+    const QFileInfo convertido(a.inst.root() + QStringLiteral("/LAYOUT_PROPRIO_") + kSub +
+                               QStringLiteral(".txt"));
+    QVERIFY(convertido.exists());
+    QCOMPARE(convertido.permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFileDevice::Permissions());
 }
 
 void TestImportacao::caminhoCompleto_data() {

@@ -58,17 +58,6 @@ struct Tela {
     QPointer<frmManutencao> tela;
 };
 
-Linha linhaDe(char tipoMov, qint64 ident, const QString& nome) {
-    Linha l;
-    l.tipoMov = tipoMov;
-    l.ident = ident;
-    l.nome = nome;
-    l.cpf = cpfDe(100000000 + ident);
-    l.matricula = ident;
-    l.centesimos = 5000000;
-    return l;
-}
-
 void apagarAdiados() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

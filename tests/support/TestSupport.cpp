@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QStringList>
 
 #include "database/Schema.h"
@@ -78,6 +79,14 @@ void insertSubgroup(Database& db, const QString& code, const QString& name,
 
 QString binary(const QString& name) {
     return QDir(qEnvironmentVariable("QUORVEL_BIN")).absoluteFilePath(name);
+}
+
+ProgramRun runProgram(const QString& name, const QStringList& args) {
+    QProcess p;
+    p.start(binary(name), args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 }  // namespace quorvel::test

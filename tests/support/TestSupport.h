@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
@@ -40,5 +41,13 @@ void insertRow(Database& db, const QString& table, const QVariantMap& fields);
 
 // Path of a built program (quorvel-cli, quorvel, ...).
 QString binary(const QString& name);
+
+// A run of a built program: exit status and its two outputs.
+struct ProgramRun {
+    int code;
+    QString out;
+    QString err;
+};
+ProgramRun runProgram(const QString& name, const QStringList& args);
 
 }  // namespace quorvel::test

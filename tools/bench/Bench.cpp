@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
+#include <filesystem>
 
 #include "database/Database.h"
 
@@ -73,6 +74,39 @@ bool prepareInsertFloor(Database& db, const QString& dir, const QString& table, 
     sql.write(rows.readAll());
     sql.write("COMMIT;\n");
     return true;
+}
+
+int bestAgainstFloor(const QString& name, const QString& base, const QString& workDir,
+                     const RunOnce& once) {
+    QString floorDb;
+    QString sqlFile;
+    double ours = -1;
+    for (int run = 0; run < 3; ++run) {
+        const QString dir = QDir(workDir).filePath(QStringLiteral("run%1").arg(run));
+        std::filesystem::remove_all(dir.toStdString());
+        std::filesystem::copy(base.toStdString(), dir.toStdString(),
+                              std::filesystem::copy_options::recursive);
+        const double t = once(dir, run == 0, floorDb, sqlFile);
+        if (t < 0)
+            return 1;
+        ours = ours < 0 ? t : std::min(ours, t);
+    }
+    const double peak = peakRssMb();
+
+    // The floor loads into a fresh copy of the empty database each time.
+    const QString emptyFloor = floorDb + QStringLiteral(".empty");
+    std::filesystem::copy_file(floorDb.toStdString(), emptyFloor.toStdString());
+    const double floor = bestOf(3, [&] {
+        std::filesystem::copy_file(emptyFloor.toStdString(), floorDb.toStdString(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return sqliteShellSeconds(floorDb, sqlFile);
+    });
+
+    figure(name, QStringLiteral("seconds"), ours, QStringLiteral("s"));
+    figure(name, QStringLiteral("floor"), floor, QStringLiteral("s"));
+    figure(name, QStringLiteral("ratio"), ours / floor, QString());
+    figure(name, QStringLiteral("peak_rss"), peak, QStringLiteral("MB"));
+    return 0;
 }
 
 }  // namespace quorvel::bench

@@ -41,6 +41,16 @@ double sqliteShellSeconds(const QString& db, const QString& sqlFile);
 bool prepareInsertFloor(Database& db, const QString& dir, const QString& table, QString& floorDb,
                         QString& sqlFile);
 
+// The best of three runs of ONCE, each on a fresh copy of the folder BASE
+// in WORKDIR (the first also prepares the floor's files), against the floor
+// loaded three times into a fresh copy of its empty database; prints
+// NAME.seconds, .floor, .ratio and .peak_rss. ONCE returns its seconds, a
+// negative number when it failed. The exit status.
+using RunOnce =
+    std::function<double(const QString& dir, bool keepFloor, QString& floorDb, QString& sqlFile)>;
+int bestAgainstFloor(const QString& name, const QString& base, const QString& workDir,
+                     const RunOnce& once);
+
 // Peak resident memory of this process so far, in MB.
 double peakRssMb();
 

@@ -90,14 +90,6 @@ bool prepararFilho(const QString& dir) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-QString copiaNova(const QString& base, const QString& workDir, int run) {
-    const QString dir = QDir(workDir).filePath(QStringLiteral("run%1").arg(run));
-    std::filesystem::remove_all(dir.toStdString());
-    std::filesystem::copy(base.toStdString(), dir.toStdString(),
-                          std::filesystem::copy_options::recursive);
-    return dir;
-}
-
 // One import in DIR: the seconds from the start of the validation to the
 // end of the import (the backup before it aside), or a negative number.
 double importarUmaVez(const QString& dir, bool guardarPiso, QString& pisoDb, QString& sqlFile) {
@@ -151,31 +143,7 @@ int runImport(const QString& workDir) {
         err << "import: preparação falhou" << Qt::endl;
         return 1;
     }
-    QString pisoDb;
-    QString sqlFile;
-    double nosso = -1;
-    for (int run = 0; run < 3; ++run) {
-        const QString dir = copiaNova(base, workDir, run);
-        const double t = importarUmaVez(dir, run == 0, pisoDb, sqlFile);
-        if (t < 0)
-            return 1;
-        nosso = nosso < 0 ? t : std::min(nosso, t);
-    }
-    const double pico = peakRssMb();
-
-    const QString vazio = pisoDb + QStringLiteral(".empty");
-    std::filesystem::copy_file(pisoDb.toStdString(), vazio.toStdString());
-    const double piso = bestOf(3, [&] {
-        std::filesystem::copy_file(vazio.toStdString(), pisoDb.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        return sqliteShellSeconds(pisoDb, sqlFile);
-    });
-
-    figure(kName, QStringLiteral("seconds"), nosso, QStringLiteral("s"));
-    figure(kName, QStringLiteral("floor"), piso, QStringLiteral("s"));
-    figure(kName, QStringLiteral("ratio"), nosso / piso, QString());
-    figure(kName, QStringLiteral("peak_rss"), pico, QStringLiteral("MB"));
-    return 0;
+    return bestAgainstFloor(kName, base, workDir, &importarUmaVez);
 }
 
 }  // namespace quorvel::bench

@@ -34,19 +34,6 @@ constexpr int kInvoice = 4711;
 
 const InvoiceSetup kSetup{kCode, 11, kLives, kInvoice, false};
 
-}  // namespace
-
-namespace {
-
-// A fresh copy of the prepared installation for one run.
-QString freshCopy(const QString& base, const QString& workDir, int run) {
-    const QString dir = QDir(workDir).filePath(QStringLiteral("run%1").arg(run));
-    std::filesystem::remove_all(dir.toStdString());
-    std::filesystem::copy(base.toStdString(), dir.toStdString(),
-                          std::filesystem::copy_options::recursive);
-    return dir;
-}
-
 // One reception of the invoice in DIR; its seconds, or a negative number when
 // it failed or left other counts than expected.
 double receiveOnce(const QString& dir, bool keepForFloor, QString& floorDb, QString& sqlFile) {
@@ -95,32 +82,7 @@ int runReception(const QString& workDir) {
         err << "reception: preparação falhou" << Qt::endl;
         return 1;
     }
-    QString floorDb;
-    QString sqlFile;
-    double ours = -1;
-    for (int run = 0; run < 3; ++run) {
-        const QString dir = freshCopy(base, workDir, run);
-        const double t = receiveOnce(dir, run == 0, floorDb, sqlFile);
-        if (t < 0)
-            return 1;
-        ours = ours < 0 ? t : std::min(ours, t);
-    }
-    const double peak = peakRssMb();
-
-    // The floor loads into a fresh copy of the empty database each time.
-    const QString emptyFloor = floorDb + QStringLiteral(".empty");
-    std::filesystem::copy_file(floorDb.toStdString(), emptyFloor.toStdString());
-    const double floor = bestOf(3, [&] {
-        std::filesystem::copy_file(emptyFloor.toStdString(), floorDb.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
-        return sqliteShellSeconds(floorDb, sqlFile);
-    });
-
-    figure(kName, QStringLiteral("seconds"), ours, QStringLiteral("s"));
-    figure(kName, QStringLiteral("floor"), floor, QStringLiteral("s"));
-    figure(kName, QStringLiteral("ratio"), ours / floor, QString());
-    figure(kName, QStringLiteral("peak_rss"), peak, QStringLiteral("MB"));
-    return 0;
+    return bestAgainstFloor(kName, base, workDir, &receiveOnce);
 }
 
 }  // namespace quorvel::bench
