@@ -165,11 +165,4 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPref
     return {Completed::Layout, key};
 }
 
-void readReceivedFile(const QString& path, Variant variant, QDate today,
-                      ColecoesRecebidas& colecoes, LineUnscrambler unscramble) {
-    RecordAssembler assembler(colecoes, variant, today);
-    for (const QString& line : readReceivedLines(path, unscramble))
-        assembler.feed(line);
-}
-
 }  // namespace quorvel::exchange

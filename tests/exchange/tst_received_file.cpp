@@ -761,7 +761,9 @@ private slots:
             path, insurer::encodeFile(insurer::layOut(records, req.variant, shortLines)));
 
         ColecoesRecebidas col;
-        readReceivedFile(path, req.variant, kToday, col, defaultUnscrambler());
+        RecordAssembler assembler(col, req.variant, kToday);
+        for (const QString& line : readReceivedLines(path, defaultUnscrambler()))
+            assembler.feed(line);
         QCOMPARE(col.vidas.Count(), 12);
         QCOMPARE(col.mestres.Count(), 1);
         QCOMPARE(col.layouts.Count(), 1);
