@@ -292,8 +292,8 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
 
         if (transferencia) {
             if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
-                prefix.CODSBG = novoCodigo.left(10);
-                prefix.DIGSBG = novoCodigo.mid(10, 1);
+                prefix.CODSBG = novoCodigo.left(chave::CODSBG.largura);
+                prefix.DIGSBG = novoCodigo.mid(chave::CODSBG.largura, chave::DIGSBG.largura);
             } else if (colunas(line, tipo0::longo::FLG_GRUPO_PRINC) == QLatin1String("S")) {
                 grupoPrincipal = QStringLiteral("S");
                 novoEstipulante = cutField(line, tipo0::SBG_NOME);
