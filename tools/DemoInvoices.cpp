@@ -47,17 +47,20 @@ QStringList receiveDemoInvoices(Sessao& s) {
     for (const Demo& d : kDemos) {
         insurer::FileRequest req;
         req.code = QLatin1String(d.code);
-        req.variant = d.variant;
         req.seed = d.seed;
         req.lives = kLives;
         req.today = s.clock.today();
         s.CodSubgrupo = req.code;
+        // Every initial load comes in the short layout; a migrated
+        // subgroup's invoices come in the long one.
         req.kind = QLatin1Char('C');
+        req.variant = exchange::Variant::Short;
         const std::vector<insurer::SimLife> loaded = insurer::livesOf(insurer::buildRecords(req));
         receive(s, write(s, req), ModoRecepcao::Antigo, true);
 
         // The month's invoice bills every kind of movement.
         req.kind = QLatin1Char('M');
+        req.variant = d.variant;
         req.invoice = d.invoice;
         req.billed = loaded;
         static constexpr int kMoves[] = {0, 0, 1, 0, 2, 0, 7, 0};

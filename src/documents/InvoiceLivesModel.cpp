@@ -45,8 +45,12 @@ QVariant InvoiceLivesModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole)
         return m_linhas.at(index.row()).value(index.column());
-    if (role == Qt::TextAlignmentRole && index.column() == InvoiceViewer::kColunaCertificado)
-        return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole) {
+        if (index.column() == InvoiceViewer::kColunaCertificado)
+            return int(Qt::AlignCenter);
+        if (index.column() >= InvoiceViewer::kPrimeiraColunaValor)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
     return {};
 }
 

@@ -70,6 +70,7 @@ public:
     static constexpr int kColunas = 16;
     static constexpr int kColunaLetra = 1;
     static constexpr int kColunaCertificado = 2;
+    static constexpr int kPrimeiraColunaValor = 7;  // capitals and premiums
 
     // The lives of the option whose names begin with PREFIXO (accents and
     // case folded, every character plain text), in the statement's order.

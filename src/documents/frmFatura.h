@@ -6,6 +6,8 @@
 
 #include "documents/InvoiceMenu.h"
 #include "documents/InvoicePrint.h"
+#include "documents/PrintDialog.h"
+#include "documents/frmVisualizaFatura.h"
 
 class QComboBox;
 class QPushButton;
@@ -14,11 +16,6 @@ class QRadioButton;
 namespace quorvel {
 
 class Sessao;
-class frmVisualizaFatura;
-
-namespace documents {
-class PrintDialog;
-}
 
 // The screen "Fatura": the five options, the invoice list, "OK" and
 // "Voltar". Thin over documents::InvoiceMenu and documents::InvoicePrint.

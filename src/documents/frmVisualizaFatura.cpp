@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/EnterTab.h"
 #include "common/Twips.h"
@@ -188,9 +189,17 @@ void frmVisualizaFatura::recarregar() {
         m_relatar(e);
         return;
     }
+    // The given widths, widened where this font needs more for a caption
+    // or the rows read so far; a column given 0 stays hidden.
     const QList<int> larguras = m_logica.larguras();
-    for (int c = 0; c < larguras.size(); ++c)
-        m_grade->setColumnWidth(c, twips(larguras.at(c)));
+    const QAbstractItemView* vista = m_grade;
+    for (int c = 0; c < larguras.size(); ++c) {
+        const int dada = twips(larguras.at(c));
+        m_grade->setColumnWidth(
+            c, dada == 0 ? 0
+                         : std::max({dada, vista->sizeHintForColumn(c),
+                                     m_grade->horizontalHeader()->sectionSizeHint(c)}));
+    }
 }
 
 QString frmVisualizaFatura::valor(const QString& rotulo) const {

@@ -306,6 +306,9 @@ void TestInvoiceScreens::viewerOpensInFrontAndGoesBack() {
     QCOMPARE(v->grade()->model()->columnCount(), 16);
     QCOMPARE(v->grade()->horizontalHeader()->sectionSize(1), 0);
     QCOMPARE(v->grade()->horizontalHeader()->sectionSize(3), 200);
+    // A date is read whole, wider than its given 1000 twips if need be.
+    QVERIFY(v->grade()->horizontalHeader()->sectionSize(4) >=
+            v->grade()->fontMetrics().horizontalAdvance(QStringLiteral("15/03/1980")));
     // "Incluídos" shows the retroactive inclusions of a standard subgroup.
     v->opcao(Exibir::Incluidos)->click();
     QCOMPARE(v->grade()->model()->rowCount(), 2);
@@ -327,7 +330,7 @@ void TestInvoiceScreens::viewerOfAMigratedSubgroup() {
                    Exibir::MovDiversas})
         QVERIFY(v.opcao(e));
     QCOMPARE(v.valor(QStringLiteral("Apol/Grupo:")), QStringLiteral("1234567.8901"));
-    QCOMPARE(v.grade()->horizontalHeader()->sectionSize(1), 26);
+    QVERIFY(v.grade()->horizontalHeader()->sectionSize(1) >= 26);
     QCOMPARE(v.grade()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("TP"));
     QCOMPARE(v.grade()->model()->index(0, 1).data().toString(), QStringLiteral("R"));
     v.opcao(Exibir::Incluidos)->click();
