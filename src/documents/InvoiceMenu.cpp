@@ -52,10 +52,9 @@ void InvoiceMenu::abrir() {
                        "FAT_REFATURA DESC"),
         {m_s.CodSubgrupo});
     while (r.next()) {
-        m_itens.append({r.integer(QStringLiteral("FAT_FATURA")),
-                        r.integer(QStringLiteral("FAT_REFATURA")),
-                        r.date(QStringLiteral("FAT_DTINICVIG")),
-                        r.date(QStringLiteral("FAT_DTTERMVIG"))});
+        m_itens.append(
+            {r.integer(QStringLiteral("FAT_FATURA")), r.integer(QStringLiteral("FAT_REFATURA")),
+             r.date(QStringLiteral("FAT_DTINICVIG")), r.date(QStringLiteral("FAT_DTTERMVIG"))});
     }
     if (m_itens.size() == 1)
         m_escolhida = 0;

@@ -57,8 +57,8 @@ InvoiceViewer::InvoiceViewer(Database& db, QString codigo, qint64 fatura, qint64
     : m_db(db), m_codigo(std::move(codigo)), m_fatura(fatura), m_refatura(refatura) {}
 
 bool InvoiceViewer::abrir() {
-    ResultSet p = m_db.query(QStringLiteral("SELECT * FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                             {m_codigo});
+    ResultSet p =
+        m_db.query(QStringLiteral("SELECT * FROM PARAMETRO WHERE SBG_CODSBG = ?"), {m_codigo});
     if (!p.next())
         return false;
     m_parametro = p.record();
@@ -160,11 +160,22 @@ QStringList InvoiceViewer::titulos() const {
 }
 
 QList<int> InvoiceViewer::larguras() const {
-    return {400,  m_migrado ? 400 : 0, 1100, 3000, 1000, 800, m_migrado ? 350 : 800, 900,
-            900,  900,
-            900,  900,
-            900,  900,
-            900,  900};
+    return {400,
+            m_migrado ? 400 : 0,
+            1100,
+            3000,
+            1000,
+            800,
+            m_migrado ? 350 : 800,
+            900,
+            900,
+            900,
+            900,
+            900,
+            900,
+            900,
+            900,
+            900};
 }
 
 ConsultaVidas InvoiceViewer::consulta(Exibir e, const QString& prefixo) const {

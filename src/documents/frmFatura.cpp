@@ -34,8 +34,7 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
       m_s(s),
       m_logica(s),
       m_dialog(dialog ? std::move(dialog) : std::make_unique<documents::SystemPrintDialog>()),
-      m_relatar(relatar ? std::move(relatar)
-                        : [](const Error& e) { quorlink::Erro().Tratar(e); }),
+      m_relatar(relatar ? std::move(relatar) : [](const Error& e) { quorlink::Erro().Tratar(e); }),
       m_impressoraSalva(documents::currentPrinterName()) {
     setObjectName(QStringLiteral("frmFatura"));
     setFixedSize(twips(6300), twips(7100));

@@ -25,8 +25,7 @@ public:
     // DIALOG defaults to the system's print dialog, RELATAR to the error
     // report; tests give their own.
     explicit frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog = nullptr,
-                       documents::InvoicePrint::Relatorio relatar = {},
-                       QWidget* parent = nullptr);
+                       documents::InvoicePrint::Relatorio relatar = {}, QWidget* parent = nullptr);
     ~frmFatura() override;
 
     QRadioButton* opcao(documents::OpcaoFatura o) const;

@@ -37,8 +37,8 @@ QLabel* valorFixo(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-frmVisualizaFatura::frmVisualizaFatura(Sessao& s, qint64 fatura, qint64 refatura,
-                                       Relatorio relatar, QWidget* parent)
+frmVisualizaFatura::frmVisualizaFatura(Sessao& s, qint64 fatura, qint64 refatura, Relatorio relatar,
+                                       QWidget* parent)
     : QWidget(parent),
       m_s(s),
       m_relatar(std::move(relatar)),
@@ -90,7 +90,8 @@ void frmVisualizaFatura::montar() {
         topo->addWidget(g, stretch);
         return g;
     };
-    QGroupBox* subgrupo = quadro(QStringLiteral("Subgrupo"), QString(), m_logica.codigoExibido(), 5);
+    QGroupBox* subgrupo =
+        quadro(QStringLiteral("Subgrupo"), QString(), m_logica.codigoExibido(), 5);
     QLabel* nomeSubgrupo = valorFixo(m_logica.nomeSubgrupo(), subgrupo);
     static_cast<QHBoxLayout*>(subgrupo->layout())->addWidget(nomeSubgrupo, 3);
     quadro(QStringLiteral("Fatura"), QString(), m_logica.faturaExibida(), 2);

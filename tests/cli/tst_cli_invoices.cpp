@@ -99,8 +99,8 @@ void TestCliInvoices::viewFiltersByOptionAndName() {
     inst.db.close();
     const QStringList base = {QStringLiteral("view"), test::kCodigo, QStringLiteral("4711"),
                               QStringLiteral("0")};
-    Run r = cli(inst.root(), base + QStringList{QStringLiteral("--option"),
-                                                QStringLiteral("Incluídos")});
+    Run r = cli(inst.root(),
+                base + QStringList{QStringLiteral("--option"), QStringLiteral("Incluídos")});
     QCOMPARE(r.code, 0);
     QCOMPARE(grid(r.out).size(), 3);  // types 1 and 3 when not migrated
     r = cli(inst.root(), base + QStringList{QStringLiteral("--name"), QStringLiteral("d'a")});
@@ -117,19 +117,19 @@ void TestCliInvoices::viewRefusals() {
     const QStringList base = {QStringLiteral("view"), test::kCodigo, QStringLiteral("4711"),
                               QStringLiteral("0")};
     // Options a standard subgroup does not show, and unknown ones.
-    Run r = cli(inst.root(), base + QStringList{QStringLiteral("--option"),
-                                                QStringLiteral("Reabilitados")});
+    Run r = cli(inst.root(),
+                base + QStringList{QStringLiteral("--option"), QStringLiteral("Reabilitados")});
     QCOMPARE(r.code, 1);
-    QCOMPARE(cli(inst.root(), base + QStringList{QStringLiteral("--option"), QStringLiteral("X")})
-                 .code,
-             2);
+    QCOMPARE(
+        cli(inst.root(), base + QStringList{QStringLiteral("--option"), QStringLiteral("X")}).code,
+        2);
     QCOMPARE(cli(inst.root(), base + QStringList{QStringLiteral("--name")}).code, 2);
-    r = cli(inst.root(), {QStringLiteral("view"), test::kCodigo, QStringLiteral("4711"),
-                          QStringLiteral("5")});
+    r = cli(inst.root(),
+            {QStringLiteral("view"), test::kCodigo, QStringLiteral("4711"), QStringLiteral("5")});
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QStringLiteral("Fatura/boleto não encontrado")));
-    QCOMPARE(cli(inst.root(), {QStringLiteral("view"), test::kCodigo, QStringLiteral("x"),
-                               QStringLiteral("0")})
+    QCOMPARE(cli(inst.root(),
+                 {QStringLiteral("view"), test::kCodigo, QStringLiteral("x"), QStringLiteral("0")})
                  .code,
              2);
 }

@@ -149,16 +149,33 @@ void TestInvoiceMenu::slipFlag_data() {
     QTest::addColumn<QString>("banco");
     QTest::addColumn<bool>("boleto");
     QTest::addColumn<QString>("flag");
-    QTest::newRow("migrated with BOLETO row") << "S" << "12345678901" << " " << true << "SIM";
-    QTest::newRow("migrated without BOLETO row") << "S" << "12345678901" << "409-0" << false
-                                                 << "NAO";
-    QTest::newRow("migrated, no entry, bank 409-0") << "S" << "  " << "409-0" << false << "SIM";
-    QTest::newRow("migrated, no entry, blank bank") << "S" << "" << " " << true << "NAO";
-    QTest::newRow("standard, bank 409-0") << "N" << " " << "409-0" << false << "SIM";
-    QTest::newRow("standard, other bank") << "N" << " " << "999-9" << false << "SIM";
-    QTest::newRow("standard, blank bank") << "N" << " " << " " << false << "NAO";
-    QTest::newRow("standard, empty bank") << "N" << " " << "" << false << "NAO";
-    QTest::newRow("standard ignores BOLETO") << "N" << "12345678901" << " " << true << "NAO";
+    QTest::newRow("migrated with BOLETO row") << "S"
+                                              << "12345678901"
+                                              << " " << true << "SIM";
+    QTest::newRow("migrated without BOLETO row") << "S"
+                                                 << "12345678901"
+                                                 << "409-0" << false << "NAO";
+    QTest::newRow("migrated, no entry, bank 409-0") << "S"
+                                                    << "  "
+                                                    << "409-0" << false << "SIM";
+    QTest::newRow("migrated, no entry, blank bank") << "S"
+                                                    << ""
+                                                    << " " << true << "NAO";
+    QTest::newRow("standard, bank 409-0") << "N"
+                                          << " "
+                                          << "409-0" << false << "SIM";
+    QTest::newRow("standard, other bank") << "N"
+                                          << " "
+                                          << "999-9" << false << "SIM";
+    QTest::newRow("standard, blank bank") << "N"
+                                          << " "
+                                          << " " << false << "NAO";
+    QTest::newRow("standard, empty bank") << "N"
+                                          << " "
+                                          << "" << false << "NAO";
+    QTest::newRow("standard ignores BOLETO") << "N"
+                                             << "12345678901"
+                                             << " " << true << "NAO";
 }
 
 void TestInvoiceMenu::slipFlag() {

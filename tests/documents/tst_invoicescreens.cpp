@@ -326,8 +326,8 @@ void TestInvoiceScreens::viewerOfAMigratedSubgroup() {
     Relatos r;
     frmVisualizaFatura v(t.session, test::kFatura, test::kRefatura, r.relatorio());
     QVERIFY(v.aberta());
-    for (auto e : {Exibir::Reabilitados, Exibir::AlterRetro, Exibir::ExclRetro,
-                   Exibir::MovDiversas})
+    for (auto e :
+         {Exibir::Reabilitados, Exibir::AlterRetro, Exibir::ExclRetro, Exibir::MovDiversas})
         QVERIFY(v.opcao(e));
     QCOMPARE(v.valor(QStringLiteral("Apol/Grupo:")), QStringLiteral("1234567.8901"));
     QVERIFY(v.grade()->horizontalHeader()->sectionSize(1) >= 26);

@@ -219,8 +219,8 @@ void TestInvoiceViewer::prefixIsPlainTextAndFolded_data() {
     QTest::newRow("underscore is a character") << "_" << QStringList{"_SUBLINHADO"};
     QTest::newRow("case and accents folded") << "ma" << QStringList{"MARCOS", "MÁRIO"};
     QTest::newRow("empty shows every life")
-        << "" << QStringList{"%PERCENTUAL", "d'avila jose", "D'ÁVILA MARIA", "DAVI", "MARCOS",
-                             "MÁRIO", "_SUBLINHADO"};
+        << "" << QStringList{"%PERCENTUAL", "d'avila jose", "D'ÁVILA MARIA", "DAVI",
+                             "MARCOS",      "MÁRIO",        "_SUBLINHADO"};
 }
 
 void TestInvoiceViewer::prefixIsPlainTextAndFolded() {
@@ -228,8 +228,8 @@ void TestInvoiceViewer::prefixIsPlainTextAndFolded() {
     QFETCH(QStringList, nomes);
     test::Installation t;
     test::insertInvoice(t.db);
-    const QStringList todos = {"MÁRIO", "DAVI", "D'ÁVILA MARIA", "d'avila jose", "%PERCENTUAL",
-                               "_SUBLINHADO", "MARCOS"};
+    const QStringList todos = {"MÁRIO",       "DAVI",        "D'ÁVILA MARIA", "d'avila jose",
+                               "%PERCENTUAL", "_SUBLINHADO", "MARCOS"};
     for (int i = 0; i < todos.size(); ++i)
         test::insertLife(t.db, i + 1, 0, todos.at(i));
     InvoiceViewer v(t.db, test::kCodigo, test::kFatura, test::kRefatura);
