@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/EnterTab.h"
+#include "common/ScreenParts.h"
 #include "common/Twips.h"
 #include "connlib/Erro.h"
 #include "documents/PrintDialog.h"
@@ -42,13 +43,7 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
-    auto* titulo = new QLabel(QStringLiteral("Fatura"), this);
-    QFont f = titulo->font();
-    f.setPointSize(f.pointSize() + 3);
-    f.setBold(true);
-    titulo->setFont(f);
-    titulo->setAlignment(Qt::AlignCenter);
-    layout->addWidget(titulo);
+    layout->addWidget(tituloDeTela(QStringLiteral("Fatura"), this));
     layout->addSpacing(16);
 
     auto* options = new QGroupBox(this);
@@ -68,13 +63,9 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
     layout->addWidget(m_faturas);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_voltar);
-    layout->addLayout(buttons);
+    layout->addLayout(botoesADireita({m_ok, m_voltar}));
 
     try {
         const BusyScope busy(m_s.ui);
