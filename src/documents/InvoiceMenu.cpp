@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "database/Database.h"
+#include "documents/Boletos.h"
 #include "session/Sessao.h"
 
 namespace quorvel::documents {
@@ -28,16 +29,6 @@ QString textoDoItem(const ItemFatura& item) {
     return IMPRIME_FATURA::textoFatura(item.fatura, item.refatura) +
            QStringLiteral(" vigência %1 à %2")
                .arg(dates::toScreen(item.inicio), dates::toScreen(item.termino));
-}
-
-QString flagBoleto(const QString& migrado, const QString& lancamento, const QString& banco,
-                   bool temBoleto) {
-    const QString sim = QStringLiteral("SIM");
-    const QString nao = QStringLiteral("NAO");
-    if (migrado == QLatin1String("S") && !lancamento.trimmed().isEmpty())
-        return temBoleto ? sim : nao;
-    // A bank code that is blank in any width names no bank to print for.
-    return banco.trimmed().isEmpty() ? nao : sim;
 }
 
 InvoiceMenu::InvoiceMenu(Sessao& s) : m_s(s) {}
@@ -95,23 +86,15 @@ InvoiceMenu::Acao InvoiceMenu::ok(OpcaoFatura o) {
         m_s.ui.message(QStringLiteral("Selecione a Fatura desejada"), Icon::Warning, kTitle);
         return Acao::Nada;
     }
-    const ItemFatura& item = m_itens.at(m_escolhida);
-    ResultSet f = m_s.Conexao.query(
-        QStringLiteral("SELECT FAT_LANC_FINANC, FAT_COD_BANCO FROM FATURA WHERE FAT_CODSBG = ? "
-                       "AND FAT_FATURA = ? AND FAT_REFATURA = ?"),
-        {m_s.CodSubgrupo, item.fatura, item.refatura});
-    if (!f.next()) {
+    const EntradaFatura e = entrada();
+    if (!m_s.Conexao.exists(QStringLiteral("SELECT 1 FROM FATURA WHERE FAT_CODSBG = ? AND "
+                                           "FAT_FATURA = ? AND FAT_REFATURA = ?"),
+                            {e.codigo, e.fatura, e.refatura})) {
         m_s.ui.message(QStringLiteral("Fatura/boleto não encontrado"), Icon::None, kTitle);
         return Acao::Nada;
     }
-    const QString migrado = m_s.parametros.SBG_MIGR_NTV;
-    const QString lancamento = f.text(QStringLiteral("FAT_LANC_FINANC"));
-    const bool temBoleto =
-        migrado == QLatin1String("S") && !lancamento.trimmed().isEmpty() &&
-        m_s.Conexao.exists(QStringLiteral("SELECT 1 FROM BOLETO WHERE BOL_CODSBG = ? AND "
-                                          "BOL_FATURA = ? AND BOL_REFATURA = ?"),
-                           {m_s.CodSubgrupo, item.fatura, item.refatura});
-    m_flag = flagBoleto(migrado, lancamento, f.text(QStringLiteral("FAT_COD_BANCO")), temBoleto);
+    m_flag =
+        situacaoBoleto(m_s.Conexao, e).disponivel ? QStringLiteral("SIM") : QStringLiteral("NAO");
     if (o == OpcaoFatura::Visualizar)
         return Acao::Visualizar;
     if (o == OpcaoFatura::Boleto && m_flag == QLatin1String("NAO")) {

@@ -32,12 +32,6 @@ struct ItemFatura {
 // at least, a point, the re-invoice, the period.
 QString textoDoItem(const ItemFatura& item);
 
-// The slip-available flag of an invoice: "SIM" or "NAO". MIGRADO is the
-// subgroup's SBG_MIGR_NTV; LANCAMENTO and BANCO are FAT_LANC_FINANC and
-// FAT_COD_BANCO; TEM_BOLETO whether BOLETO holds the invoice's row.
-QString flagBoleto(const QString& migrado, const QString& lancamento, const QString& banco,
-                   bool temBoleto);
-
 // The screen "Fatura" without its widgets: the invoice list of the selected
 // subgroup, the chosen invoice and what "OK" leads to. It only reads.
 class InvoiceMenu {

@@ -2,9 +2,7 @@
 
 #include <QPrinter>
 
-#include "documents/CompanyLines.h"
-#include "documents/InvoiceSlips.h"
-#include "documents/Page.h"
+#include "documents/Boletos.h"
 #include "documents/PrintDialog.h"
 #include "documents/PrinterDevice.h"
 #include "documents/StatementPdf.h"
@@ -23,7 +21,7 @@ InvoicePrint::InvoicePrint(Sessao& s, PrintDialog& dialog, QString salva, Relato
 bool InvoicePrint::imprimir(OpcaoFatura o, const EntradaFatura& entrada, const QString& flag) {
     try {
         if (o == OpcaoFatura::Pdf) {
-            pdf(entrada, flag);
+            pdf(entrada);
             return true;
         }
         return papel(o, entrada, flag);
@@ -34,41 +32,26 @@ bool InvoicePrint::imprimir(OpcaoFatura o, const EntradaFatura& entrada, const Q
 }
 
 bool InvoicePrint::papel(OpcaoFatura o, const EntradaFatura& entrada, const QString& flag) {
-    if (o == OpcaoFatura::Boleto && flag != QLatin1String("NAO") && !boletosDisponiveis()) {
-        m_s.ui.message(
-            QStringLiteral("A impressão da ficha de compensação ainda não está disponível nesta "
-                           "versão."),
-            Icon::Warning, kTitle);
-        return false;
-    }
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(m_dialog, printer, m_salva, m_owner))
         return false;
     const BusyScope busy(m_s.ui);
     PrinterDevice device(printer);
-    Page page(device);
-    EstadoImpressao estado;
-    if (o == OpcaoFatura::Boleto) {
-        imprimirBoleto(m_s, page, estado, entrada, flag);
-        if (!page.end())
-            throw Error::user(kFonteImpressao, QStringLiteral("A impressora recusou o documento."));
-        return true;
-    }
     EntradaFatura e = entrada;
     e.resumido = o == OpcaoFatura::Resumido;
-    IMPRIME_FATURA fatura(m_s.Conexao, page, estado, e, LinhasEmpresa::ler(m_s.paths.settings()));
-    fatura.setInteraction(&m_s.ui);
-    if (!fatura.IMPR_FATURA())
+    const bool completo = o == OpcaoFatura::Boleto
+                              ? ImprimirBoleto(m_s, e, device)
+                              : imprimirFatura(m_s.Conexao, m_s.ui, m_s.paths, e, device);
+    // A slip printed elsewhere was told to the user and is no failure.
+    if (!completo && !(o == OpcaoFatura::Boleto && flag == QLatin1String("NAO")))
         throw Error::user(kFonteImpressao, QStringLiteral("A impressora recusou o documento."));
-    return true;
+    return completo;
 }
 
-void InvoicePrint::pdf(const EntradaFatura& entrada, const QString& flag) {
-    const BusyScope busy(m_s.ui);
+void InvoicePrint::pdf(const EntradaFatura& entrada) {
     EntradaFatura e = entrada;
     e.resumido = false;
-    salvarBoletoPdf(m_s, e, flag);
-    SalvarFaturaPdf(m_s.Conexao, m_s.ui, m_s.paths, e);
+    SalvarBoletoEFaturaPdf(m_s, e);
 }
 
 }  // namespace quorvel::documents

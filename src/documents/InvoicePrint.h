@@ -36,7 +36,7 @@ public:
 
 private:
     bool papel(OpcaoFatura o, const EntradaFatura& entrada, const QString& flag);
-    void pdf(const EntradaFatura& entrada, const QString& flag);
+    void pdf(const EntradaFatura& entrada);
 
     Sessao& m_s;
     PrintDialog& m_dialog;

@@ -12,6 +12,7 @@
 
 #include "app/Screens.h"
 #include "documents/InvoicePrint.h"
+#include "documents/SlipFixture.h"
 #include "documents/StatementFixture.h"
 #include "documents/frmFatura.h"
 #include "documents/frmVisualizaFatura.h"
@@ -72,6 +73,9 @@ private slots:
     void failedPdfRunThenPaperRunPrintsOnPaper();
     void failedPaperRunIsReportedAndLeavesNoFile();
     void pdfRunWithSlipOfAnotherBranchWritesTheStatement();
+    void paperSlipRunPrintsTheSlip_data();
+    void paperSlipRunPrintsTheSlip();
+    void pdfRunWritesSlipThenStatement();
     void screenOpensFromTheMainScreensButton();
     void screenListsAndRefusesInOrder();
     void viewerOpensInFrontAndGoesBack();
@@ -212,6 +216,59 @@ void TestInvoiceScreens::pdfRunWithSlipOfAnotherBranchWritesTheStatement() {
              QStringList({QStringLiteral("Fatura 12345678901 n.4711 0 vigência 01122026.PDF")}));
     QCOMPARE(t.ui.texts().first(), QStringLiteral("Boleto impresso por outra filial"));
     QVERIFY(t.ui.hasText(QStringLiteral("Geração do Boleto/Fatura em PDF Gerados c/ Sucesso!!")));
+}
+
+void TestInvoiceScreens::paperSlipRunPrintsTheSlip_data() {
+    QTest::addColumn<bool>("migrado");
+    QTest::newRow("invoice slip") << false;
+    QTest::newRow("life-company slip") << true;
+}
+
+void TestInvoiceScreens::paperSlipRunPrintsTheSlip() {
+    QFETCH(bool, migrado);
+    test::Installation t;
+    if (migrado)
+        test::insertLifeCompanySlip(t.db);
+    else
+        test::insertSlipInvoice(t.db);
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    documents::InvoiceMenu menu(t.session);
+    menu.abrir();
+    QCOMPARE(menu.ok(OpcaoFatura::Boleto), documents::InvoiceMenu::Acao::Imprimir);
+    QCOMPARE(menu.flag(), QStringLiteral("SIM"));
+    const QString out = QDir(t.root()).filePath(QStringLiteral("boleto.pdf"));
+    auto dialog = paperTo(out);
+    Relatos r;
+    InvoicePrint run(t.session, *dialog, QString(), r.relatorio());
+    QVERIFY(run.imprimir(OpcaoFatura::Boleto, menu.entrada(), menu.flag()));
+    QVERIFY(r.erros.empty());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+    p.waitForFinished(-1);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("RECIBO DO SACADO")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("TOTAIS DE COBERTURAS")));
+    QVERIFY(pdfinfo(out).contains(QStringLiteral("Pages:           1")));
+    QVERIFY(pdfFiles(t).isEmpty());
+}
+
+void TestInvoiceScreens::pdfRunWritesSlipThenStatement() {
+    test::Installation t;
+    test::insertSlipInvoice(t.db);
+    test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    test::ScriptedPrintDialog dialog;
+    Relatos r;
+    InvoicePrint run(t.session, dialog, QString(), r.relatorio());
+    const documents::EntradaFatura e{test::kCodigo, test::kFatura, test::kRefatura, false};
+    QVERIFY(run.imprimir(OpcaoFatura::Pdf, e, QStringLiteral("SIM")));
+    QVERIFY(r.erros.empty());
+    QCOMPARE(dialog.shown, 0);
+    QStringList files = pdfFiles(t);
+    files.sort();
+    QCOMPARE(files,
+             QStringList({QStringLiteral("Boleto 12345678901 ref.fat.4711 0 vigência 01122026.PDF"),
+                          QStringLiteral("Fatura 12345678901 n.4711 0 vigência 01122026.PDF")}));
 }
 
 void TestInvoiceScreens::screenOpensFromTheMainScreensButton() {
