@@ -1,13 +1,18 @@
-// Lays out a demo data root: the database with two believable subgroups.
-// Leaves an existing database alone.
+// Lays out a demo data root: the database with two believable subgroups,
+// and two more with a received invoice each (standard and migrated). Leaves
+// an existing database alone.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "common/Clock.h"
 #include "common/Paths.h"
+#include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "session/Sessao.h"
 #include "tools/DemoData.h"
+#include "tools/DemoInvoices.h"
 
 using namespace quorvel;
 
@@ -34,6 +39,10 @@ int main(int argc, char* argv[]) {
     try {
         db::createSchema(db);
         demo::insertDemoSubgroups(db);
+        RecordingInteraction ui;
+        SystemClock clock;
+        Sessao s(db, ui, clock, paths);
+        demo::receiveDemoInvoices(s);
     } catch (const Error& e) {
         err << e.description() << Qt::endl;
         return 1;

@@ -19,6 +19,8 @@
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "documents/frmControles.h"
+#include "documents/frmFatura.h"
+#include "documents/frmVisualizaFatura.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
 #include "import/frmManutencao.h"
@@ -32,6 +34,7 @@
 #include "shell/frmMestre.h"
 #include "shell/frmSplash.h"
 #include "tools/DemoData.h"
+#include "tools/DemoInvoices.h"
 
 using namespace quorvel;
 
@@ -64,6 +67,7 @@ int main(int argc, char* argv[]) {
     demo::insertDemoSubgroups(db);
     demo::insertDemoLives(db, 60);
     demo::insertDemoControls(db);
+    const QStringList billed = demo::receiveDemoInvoices(s);
     db.close();
 
     {
@@ -225,6 +229,37 @@ int main(int argc, char* argv[]) {
         closeSecond(screen);
     }
     frame.showRight(nullptr);
+    frame.mestre()->screenClosed();
+
+    // The invoice screen and the viewer over it, for the standard and the
+    // migrated subgroup with a received invoice.
+    const QStringList shotNames = {QStringLiteral("padrao"), QStringLiteral("migrado")};
+    for (int i = 0; i < billed.size(); ++i) {
+        const int index = list->findText(billed.at(i), Qt::MatchStartsWith);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        frame.mestre()->button(MainMenu::Button::Fatura)->trigger();
+        auto* fatura = qobject_cast<frmFatura*>(frame.rightScreen());
+        if (!fatura)
+            continue;
+        const QString n = QString::number(40 + 4 * i);
+        save(frame, outDir, n + QStringLiteral("-fatura-") + shotNames.at(i));
+        fatura->opcao(documents::OpcaoFatura::Visualizar)->setChecked(true);
+        fatura->ok()->click();
+        if (frmVisualizaFatura* v = fatura->visualizacao()) {
+            save(frame, outDir,
+                 QString::number(41 + 4 * i) + QStringLiteral("-visualizar-") + shotNames.at(i));
+            v->opcao(documents::Exibir::Excluidos)->click();
+            v->nome()->setText(QStringLiteral("MA"));
+            v->recarregar();
+            save(frame, outDir,
+                 QString::number(42 + 4 * i) + QStringLiteral("-visualizar-filtro-") +
+                     shotNames.at(i));
+        }
+        frame.showRight(nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame.mestre()->screenClosed();
+    }
 
     {
         HelpWindow help(HelpWindow::helpDirBeside(programDir));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "documents/frmControles.h"
+#include "documents/frmFatura.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
 #include "import/frmManutencao.h"
@@ -26,6 +27,8 @@ void registrarTelas(MainFrame& frame) {
     });
     frame.registerScreen(MainMenu::Button::Controles,
                          [](Sessao& s) -> QWidget* { return new frmControles(s); });
+    frame.registerScreen(MainMenu::Button::Fatura,
+                         [](Sessao& s) -> QWidget* { return new frmFatura(s); });
 }
 
 }  // namespace quorvel

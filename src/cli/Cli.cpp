@@ -25,6 +25,12 @@ bool Context::openInstallation() {
     return startup.openDatabase() && startup.checkSchema();
 }
 
+bool lerNumero(const QString& text, qint64 max, qint64& out) {
+    bool ok = false;
+    out = text.toLongLong(&ok);
+    return ok && out >= 0 && out <= max;
+}
+
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"info", "info", &cmdInfo},
@@ -42,6 +48,8 @@ const std::vector<Command>& commands() {
         {"history", "history CODIGO [ARQUIVO]", &cmdHistory},
         {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf},
         {"import", "import CODIGO ARQUIVO [--whole] [--exclude-missing]", &cmdImport},
+        {"invoices", "invoices CODIGO", &cmdInvoices},
+        {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView},
     };
     return all;
 }

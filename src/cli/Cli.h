@@ -40,6 +40,9 @@ struct Command {
 // malformed or not installed.
 bool selecionar(Context& ctx, const QString& code);
 
+// TEXT as a whole number from 0 to MAX; false when it is not one.
+bool lerNumero(const QString& text, qint64 max, qint64& out);
+
 // The table of commands; each capability adds its own.
 const std::vector<Command>& commands();
 
@@ -57,5 +60,7 @@ int cmdControls(Context& ctx, const QStringList& args);
 int cmdHistory(Context& ctx, const QStringList& args);
 int cmdPdf(Context& ctx, const QStringList& args);
 int cmdImport(Context& ctx, const QStringList& args);
+int cmdInvoices(Context& ctx, const QStringList& args);
+int cmdView(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

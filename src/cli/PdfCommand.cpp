@@ -5,22 +5,12 @@
 
 namespace quorvel::cli {
 
-namespace {
-
-bool numero(const QString& text, qint64 max, qint64& out) {
-    bool ok = false;
-    out = text.toLongLong(&ok);
-    return ok && out >= 0 && out <= max;
-}
-
-}  // namespace
-
 int cmdPdf(Context& ctx, const QStringList& args) {
     QStringList a = args;
     const bool resumido = a.removeAll(QStringLiteral("--summary")) > 0;
     documents::EntradaFatura e;
-    if (a.size() != 3 || !numero(a.at(1), 2147483647, e.fatura) ||
-        !numero(a.at(2), 32767, e.refatura))
+    if (a.size() != 3 || !lerNumero(a.at(1), 2147483647, e.fatura) ||
+        !lerNumero(a.at(2), 32767, e.refatura))
         return Usage;
     e.codigo = a.at(0);
     e.resumido = resumido;

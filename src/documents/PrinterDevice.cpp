@@ -1,5 +1,7 @@
 #include "documents/PrinterDevice.h"
 
+#include <QFile>
+
 namespace quorvel::documents {
 
 PrinterDevice::PrinterDevice(QPrinter& printer) : m_printer(printer) {}
@@ -27,6 +29,9 @@ bool PrinterDevice::end() {
 void PrinterDevice::abort() {
     m_printer.abort();
     endPainting();
+    // A printer that writes a file leaves nothing half-written behind.
+    if (!m_printer.outputFileName().isEmpty())
+        QFile::remove(m_printer.outputFileName());
 }
 
 }  // namespace quorvel::documents

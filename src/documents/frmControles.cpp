@@ -17,6 +17,7 @@
 
 #include "common/EnterTab.h"
 #include "common/ListHelpers.h"
+#include "common/ScreenParts.h"
 #include "common/Twips.h"
 #include "connlib/Erro.h"
 #include "session/Sessao.h"
@@ -34,17 +35,6 @@ constexpr int kAltura = 7100;
 // The row of buttons at the bottom, and the lists end above it.
 constexpr int kTopoBotoes = 6500;
 
-QLabel* tituloGrande(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setPointSize(f.pointSize() + 3);
-    f.setBold(true);
-    l->setFont(f);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 }  // namespace
 
 frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
@@ -53,7 +43,7 @@ frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
     setFixedSize(twips(kLargura), twips(kAltura));
     setAutoFillBackground(true);
 
-    m_titulo = tituloGrande(QString(), this);
+    m_titulo = tituloDeTela(QString(), this);
     m_titulo->setWordWrap(true);
     m_titulo->setGeometry(twips(200), twips(200), twips(kLargura - 400), twips(800));
 
@@ -206,7 +196,7 @@ frmControles::frmControles(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->addWidget(tituloGrande(QStringLiteral("Controles"), this));
+    layout->addWidget(tituloDeTela(QStringLiteral("Controles"), this));
     layout->addSpacing(24);
 
     auto* options = new QGroupBox(this);
@@ -220,13 +210,9 @@ frmControles::frmControles(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s)
     layout->addWidget(options);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_voltar);
-    layout->addLayout(buttons);
+    layout->addLayout(botoesADireita({m_ok, m_voltar}));
 
     connect(m_ok, &QPushButton::clicked, this, [this] {
         const Opcao o = escolhida();

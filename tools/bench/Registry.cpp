@@ -11,6 +11,7 @@ int runControls(const QString& workDir);
 int runHistory(const QString& workDir);
 int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
+int runViewer(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -23,6 +24,7 @@ const std::vector<Benchmark>& all() {
         {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
         {"import", "HR file of 50,000 lines over a 25,000-life subgroup", &runImport},
+        {"viewer", "invoice viewer over 50,000 lives: first rows and a prefix reload", &runViewer},
     };
     return list;
 }

@@ -1,0 +1,99 @@
+#include "cli/Cli.h"
+#include "documents/InvoiceLivesModel.h"
+#include "documents/InvoiceMenu.h"
+#include "documents/InvoiceViewer.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+// "Incluídos   :" as "Incluídos:".
+QString rotulo(const QString& text) {
+    return text.simplified().replace(QStringLiteral(" :"), QStringLiteral(":"));
+}
+
+}  // namespace
+
+int cmdInvoices(Context& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return Usage;
+    if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
+        return Failed;
+    try {
+        documents::InvoiceMenu menu(ctx.session);
+        menu.abrir();
+        for (const QString& t : menu.textos())
+            ctx.out << t << '\n';
+        ctx.out.flush();
+        return Ok;
+    } catch (const Error& e) {
+        ctx.err << e.source() << ": " << e.description() << Qt::endl;
+        return Failed;
+    }
+}
+
+int cmdView(Context& ctx, const QStringList& args) {
+    QStringList a = args;
+    QString opcao = documents::tituloDeExibir(documents::Exibir::Todos);
+    QString prefixo;
+    for (const QString& flag : {QStringLiteral("--option"), QStringLiteral("--name")}) {
+        const qsizetype i = a.indexOf(flag);
+        if (i < 0)
+            continue;
+        if (i + 1 >= a.size())
+            return Usage;
+        (flag == QLatin1String("--option") ? opcao : prefixo) = a.at(i + 1);
+        a.remove(i, 2);
+    }
+    qint64 fatura = 0;
+    qint64 refatura = 0;
+    if (a.size() != 3 || !lerNumero(a.at(1), 2147483647, fatura) ||
+        !lerNumero(a.at(2), 32767, refatura))
+        return Usage;
+    documents::Exibir exibir = documents::Exibir::Todos;
+    if (!documents::exibirDoTitulo(opcao, exibir)) {
+        ctx.err << "Opção de exibição desconhecida: " << opcao << Qt::endl;
+        return Usage;
+    }
+    if (!ctx.openInstallation() || !selecionar(ctx, a.at(0)))
+        return Failed;
+    try {
+        documents::InvoiceViewer viewer(ctx.db, ctx.session.CodSubgrupo, fatura, refatura);
+        if (!viewer.abrir()) {
+            ctx.err << "Fatura/boleto não encontrado" << Qt::endl;
+            return Failed;
+        }
+        if (!viewer.opcoes().contains(exibir)) {
+            ctx.err << "Opção não exibida para este subgrupo: " << opcao << Qt::endl;
+            return Failed;
+        }
+        ctx.out << "Subgrupo\t" << viewer.codigoExibido() << '\t' << viewer.nomeSubgrupo() << '\n'
+                << "Fatura\t" << viewer.faturaExibida() << '\n'
+                << "Emissão\t" << viewer.emissao() << '\n'
+                << "Vencimento\t" << viewer.vencimento() << '\n'
+                << "Valor Total\t" << viewer.valorTotal() << '\n';
+        for (const documents::CampoVisto& c : viewer.totalizacao())
+            ctx.out << rotulo(c.rotulo) << '\t' << c.valor << '\n';
+        ctx.out << '\n';
+        documents::InvoiceLivesModel model(ctx.db, viewer);
+        model.carregar(exibir, prefixo);
+        model.lerTudo();
+        QStringList titulos;
+        for (int c = 0; c < model.columnCount(); ++c)
+            titulos << model.headerData(c, Qt::Horizontal).toString();
+        ctx.out << titulos.join(u'\t') << '\n';
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QStringList linha;
+            for (int c = 0; c < model.columnCount(); ++c)
+                linha << model.index(r, c).data().toString();
+            ctx.out << linha.join(u'\t') << '\n';
+        }
+        ctx.out.flush();
+        return Ok;
+    } catch (const Error& e) {
+        ctx.err << e.source() << ": " << e.description() << Qt::endl;
+        return Failed;
+    }
+}
+
+}  // namespace quorvel::cli

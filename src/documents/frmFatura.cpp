@@ -1,0 +1,150 @@
+#include "documents/frmFatura.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/EnterTab.h"
+#include "common/ScreenParts.h"
+#include "common/Twips.h"
+#include "connlib/Erro.h"
+#include "documents/PrintDialog.h"
+#include "documents/frmVisualizaFatura.h"
+#include "session/Sessao.h"
+
+namespace quorvel {
+
+using documents::InvoiceMenu;
+using documents::OpcaoFatura;
+
+namespace {
+
+constexpr OpcaoFatura kOpcoes[5] = {OpcaoFatura::Visualizar, OpcaoFatura::Boleto,
+                                    OpcaoFatura::Demonstrativo, OpcaoFatura::Resumido,
+                                    OpcaoFatura::Pdf};
+
+}  // namespace
+
+frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
+                     documents::InvoicePrint::Relatorio relatar, QWidget* parent)
+    : QWidget(parent),
+      m_s(s),
+      m_logica(s),
+      m_dialog(dialog ? std::move(dialog) : std::make_unique<documents::SystemPrintDialog>()),
+      m_relatar(relatar ? std::move(relatar) : [](const Error& e) { quorlink::Erro().Tratar(e); }),
+      m_impressoraSalva(documents::currentPrinterName()) {
+    setObjectName(QStringLiteral("frmFatura"));
+    setFixedSize(twips(6300), twips(7100));
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(tituloDeTela(QStringLiteral("Fatura"), this));
+    layout->addSpacing(16);
+
+    auto* options = new QGroupBox(this);
+    auto* ol = new QVBoxLayout(options);
+    for (int i = 0; i < 5; ++i) {
+        m_opcoes[i] = new QRadioButton(documents::tituloDaOpcao(kOpcoes[i]), options);
+        ol->addWidget(m_opcoes[i]);
+    }
+    layout->addWidget(options);
+    layout->addSpacing(16);
+
+    auto* rotulo = new QLabel(QStringLiteral("Selecione o número da Fatura"), this);
+    m_faturas = new QComboBox(this);
+    m_faturas->setObjectName(QStringLiteral("cboFatura"));
+    rotulo->setBuddy(m_faturas);
+    layout->addWidget(rotulo);
+    layout->addWidget(m_faturas);
+    layout->addStretch();
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
+    layout->addLayout(botoesADireita({m_ok, m_voltar}));
+
+    try {
+        const BusyScope busy(m_s.ui);
+        m_logica.abrir();
+    } catch (const Error& e) {
+        m_relatar(e);
+    }
+    m_faturas->addItems(m_logica.textos());
+    m_faturas->setCurrentIndex(m_logica.escolhida());
+
+    connect(m_faturas, &QComboBox::activated, this, [this](int i) { m_logica.escolher(i); });
+    connect(m_ok, &QPushButton::clicked, this, &frmFatura::confirmar);
+    connect(m_voltar, &QPushButton::clicked, this, [this] {
+        m_logica.voltar();
+        deleteLater();
+    });
+    Enter_Tab::install(this);
+}
+
+frmFatura::~frmFatura() {
+    // The viewer stands over the frame, not inside this screen.
+    delete m_visualizacao;
+}
+
+QRadioButton* frmFatura::opcao(OpcaoFatura o) const {
+    for (int i = 0; i < 5; ++i) {
+        if (kOpcoes[i] == o)
+            return m_opcoes[i];
+    }
+    return nullptr;
+}
+
+OpcaoFatura frmFatura::escolhida() const {
+    for (int i = 0; i < 5; ++i) {
+        if (m_opcoes[i]->isChecked())
+            return kOpcoes[i];
+    }
+    return OpcaoFatura::Nenhuma;
+}
+
+void frmFatura::confirmar() {
+    if (m_visualizacao)
+        return;
+    const OpcaoFatura o = escolhida();
+    InvoiceMenu::Acao acao = InvoiceMenu::Acao::Nada;
+    try {
+        acao = m_logica.ok(o);
+    } catch (const Error& e) {
+        m_relatar(e);
+        return;
+    }
+    if (acao == InvoiceMenu::Acao::Visualizar) {
+        visualizar();
+        return;
+    }
+    if (acao != InvoiceMenu::Acao::Imprimir)
+        return;
+    // Nothing re-enters while a run lets events through.
+    m_ok->setEnabled(false);
+    m_voltar->setEnabled(false);
+    documents::InvoicePrint run(m_s, *m_dialog, m_impressoraSalva, m_relatar, this);
+    run.imprimir(o, m_logica.entrada(), m_logica.flag());
+    m_ok->setEnabled(true);
+    m_voltar->setEnabled(true);
+}
+
+void frmFatura::visualizar() {
+    const documents::EntradaFatura e = m_logica.entrada();
+    // In front of the whole frame, at its top left.
+    auto* tela = new frmVisualizaFatura(m_s, e.fatura, e.refatura, m_relatar, parentWidget());
+    if (!tela->aberta()) {
+        delete tela;
+        return;
+    }
+    m_visualizacao = tela;
+    tela->move(0, 0);
+    tela->show();
+    tela->raise();
+    tela->activateWindow();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "documents/InvoiceMenu.h"
+#include "documents/InvoicePrint.h"
+#include "documents/PrintDialog.h"
+#include "documents/frmVisualizaFatura.h"
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace quorvel {
+
+class Sessao;
+
+// The screen "Fatura": the five options, the invoice list, "OK" and
+// "Voltar". Thin over documents::InvoiceMenu and documents::InvoicePrint.
+class frmFatura : public QWidget {
+    Q_OBJECT
+public:
+    // DIALOG defaults to the system's print dialog, RELATAR to the error
+    // report; tests give their own.
+    explicit frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog = nullptr,
+                       documents::InvoicePrint::Relatorio relatar = {}, QWidget* parent = nullptr);
+    ~frmFatura() override;
+
+    QRadioButton* opcao(documents::OpcaoFatura o) const;
+    QComboBox* faturas() const { return m_faturas; }
+    QPushButton* ok() const { return m_ok; }
+    QPushButton* voltar() const { return m_voltar; }
+    const documents::InvoiceMenu& logica() const { return m_logica; }
+    // The invoice viewer while it is open.
+    frmVisualizaFatura* visualizacao() const { return m_visualizacao; }
+
+    documents::OpcaoFatura escolhida() const;
+
+private:
+    void confirmar();
+    void visualizar();
+
+    Sessao& m_s;
+    documents::InvoiceMenu m_logica;
+    std::unique_ptr<documents::PrintDialog> m_dialog;
+    documents::InvoicePrint::Relatorio m_relatar;
+    QString m_impressoraSalva;
+    QRadioButton* m_opcoes[5];
+    QComboBox* m_faturas;
+    QPushButton* m_ok;
+    QPushButton* m_voltar;
+    QPointer<frmVisualizaFatura> m_visualizacao;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "common/Error.h"
+#include "documents/InvoiceViewer.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace quorvel {
+
+class Sessao;
+
+namespace documents {
+class InvoiceLivesModel;
+}
+
+// The invoice viewer: the invoice's totals and its lives in a read-only
+// grid filtered by kind of movement and by the beginning of the name. Thin
+// over documents::InvoiceViewer and its lazily read model.
+class frmVisualizaFatura : public QWidget {
+    Q_OBJECT
+public:
+    using Relatorio = std::function<void(const Error&)>;
+
+    frmVisualizaFatura(Sessao& s, qint64 fatura, qint64 refatura, Relatorio relatar,
+                       QWidget* parent = nullptr);
+    ~frmVisualizaFatura() override;
+
+    // False when the invoice could not be read (the failure was reported).
+    bool aberta() const { return m_aberta; }
+
+    const documents::InvoiceViewer& logica() const { return m_logica; }
+    // The option's button; null when the subgroup does not show it.
+    QRadioButton* opcao(documents::Exibir e) const { return m_opcoes.value(e); }
+    QLineEdit* nome() const { return m_nome; }
+    QTableView* grade() const { return m_grade; }
+    QPushButton* voltar() const { return m_voltar; }
+    // The value shown beside LABEL (a frame's title or a "Totalização" label).
+    QString valor(const QString& rotulo) const;
+
+    // Reloads the grid now, as the name field's pause does.
+    void recarregar();
+
+private:
+    void montar();
+    documents::Exibir escolhida() const;
+
+    Sessao& m_s;
+    Relatorio m_relatar;
+    documents::InvoiceViewer m_logica;
+    std::unique_ptr<documents::InvoiceLivesModel> m_modelo;
+    bool m_aberta = false;
+    QMap<documents::Exibir, QRadioButton*> m_opcoes;
+    QMap<QString, QLabel*> m_valores;
+    QLineEdit* m_nome = nullptr;
+    QTableView* m_grade = nullptr;
+    QPushButton* m_voltar = nullptr;
+    QTimer* m_pausa = nullptr;
+};
+
+}  // namespace quorvel
