@@ -212,8 +212,8 @@ bool IMPRIME_BOLETO::IMPR_BOLETO(bool disponivel) {
 void IMPRIME_BOLETO::mascara() {
     Page& p = m_page;
     boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kPontilhada);
-    p.image(550, 300, 2150, 650, makerLogo());
-    p.image(8450, 300, 1700, 650, insurerLogo());
+    boleto::logo(p, 550, 300, 2150, 650, makerLogo());
+    boleto::logo(p, 8450, 300, 1700, 650, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
     p.setBold(true);
     p.setFontSize(10);

@@ -216,7 +216,7 @@ bool IMPRIME_BOLETO_NTV::IMPR_BOLETO_NTV() {
 void IMPRIME_BOLETO_NTV::mascara() {
     Page& p = m_page;
     boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kTracejada);
-    p.image(600, 150, 2150, 500, insurerLogo());
+    boleto::logo(p, 600, 150, 2150, 500, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
     p.setBold(true);
     p.setFontSize(10);
