@@ -74,6 +74,10 @@ void TestCliPdf::writesTheStatementAndPrintsItsPath() {
         QStringLiteral("PDF/Fatura 12345678901 n.4711 0 vigência 01122026.PDF"));
     QCOMPARE(r.out, path + QLatin1Char('\n'));
     QVERIFY(r.err.contains(kSucesso));
+    // The invoice names no bank: its slip is printed elsewhere.
+    QVERIFY(r.err.indexOf(QStringLiteral("Boleto impresso por outra filial")) >= 0);
+    QVERIFY(r.err.indexOf(QStringLiteral("Boleto impresso por outra filial")) <
+            r.err.indexOf(kSucesso));
     QVERIFY(r.err.contains(QStringLiteral("Os Arquivos Encontram-se no Diretório ") +
                            QDir(root).filePath(QStringLiteral("PDF"))));
 

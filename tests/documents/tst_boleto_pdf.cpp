@@ -20,6 +20,7 @@ private slots:
     void runWritesTheSlipThenTheStatement();
     void lifeCompanySlipReadsBack();
     void oddCodeHasNoBarsToRead();
+    void printedElsewhereWritesTheStatementAlone_data();
     void printedElsewhereWritesTheStatementAlone();
     void statementThatFailsLeavesNoSlipBehind();
     void paperPrinterGetsAReadableSlip();
@@ -136,16 +137,32 @@ void TestBoletoPdf::oddCodeHasNoBarsToRead() {
              QStringLiteral("Os Arquivos Encontram-se no Diretório ") + pdfDir(inst));
 }
 
+void TestBoletoPdf::printedElsewhereWritesTheStatementAlone_data() {
+    QTest::addColumn<bool>("ntv");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("invoice slip, blank bank")
+        << false << QStringLiteral("Boleto impresso por outra filial");
+    QTest::newRow("life-company slip, no BOLETO row")
+        << true << QStringLiteral("Boleto impresso por outro grupo");
+}
+
 void TestBoletoPdf::printedElsewhereWritesTheStatementAlone() {
+    QFETCH(bool, ntv);
+    QFETCH(QString, message);
     test::Installation inst;
     inst.session.SelecionarSubgrupo(test::kCodigo);
-    test::insertSlipInvoice(inst.db, {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral(" ")}});
+    if (ntv) {
+        test::insertLifeCompanySlip(inst.db);
+        inst.db.exec(QStringLiteral("DELETE FROM BOLETO"));
+    } else {
+        test::insertSlipInvoice(inst.db, {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral(" ")}});
+    }
     const QStringList paths = SalvarBoletoEFaturaPdf(inst.session, entrada());
     QCOMPARE(paths, QStringList{QDir(pdfDir(inst)).filePath(kFatura)});
     QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files), QStringList{kFatura});
     QCOMPARE(
         inst.ui.texts(),
-        (QStringList{QStringLiteral("Boleto impresso por outra filial"), kSucesso,
+        (QStringList{message, kSucesso,
                      QStringLiteral("Os Arquivos Encontram-se no Diretório ") + pdfDir(inst)}));
 }
 
