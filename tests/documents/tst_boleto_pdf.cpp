@@ -23,6 +23,7 @@ private slots:
     void printedElsewhereWritesTheStatementAlone_data();
     void printedElsewhereWritesTheStatementAlone();
     void statementThatFailsLeavesNoSlipBehind();
+    void nonDigitLeavesNoFile();
     void paperPrinterGetsAReadableSlip();
 };
 
@@ -181,6 +182,22 @@ void TestBoletoPdf::statementThatFailsLeavesNoSlipBehind() {
     }
     QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files), QStringList());
     QVERIFY(!inst.ui.hasText(kSucesso));
+}
+
+void TestBoletoPdf::nonDigitLeavesNoFile() {
+    test::Installation inst;
+    inst.session.SelecionarSubgrupo(test::kCodigo);
+    test::insertSlipInvoice(inst.db,
+                            {{QStringLiteral("FAT_COD_BARRAS"),
+                              QStringLiteral("0019337370000000100050094014481606068093503O")}});
+    try {
+        SalvarBoletoEFaturaPdf(inst.session, entrada());
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(e.source(), QStringLiteral("Classe Imprime Boleto -IMPR_BOLETO"));
+    }
+    QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(inst.ui.shown.empty());
 }
 
 void TestBoletoPdf::paperPrinterGetsAReadableSlip() {
