@@ -14,7 +14,7 @@
 namespace quorvel::documents::boleto {
 
 namespace {
-constexpr int kTesoura = 300;  // the scissors mark, square
+constexpr int kTesoura = 150;  // the scissors mark, square
 }
 
 void moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
@@ -37,6 +37,11 @@ void rotulos(Page& page, std::span<const Rotulo> labels) {
         page.setFontSize(r.tamanho);
         page.Imprime_Em(r.y, r.x, QString::fromUtf8(r.texto));
     }
+}
+
+void logo(Page& page, int x, int y, int w, int h, const QImage& image) {
+    const QSize fit = image.size().scaled(w, h, Qt::KeepAspectRatio);
+    page.image(x, y + (h - fit.height()) / 2, fit.width(), fit.height(), image);
 }
 
 QString digitos(const QString& received, const QString& source) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <span>
 
@@ -38,6 +39,10 @@ void moldura(Page& page, std::span<const Regua> rules, int left, int right, int 
              LineStyle style);
 
 void rotulos(Page& page, std::span<const Rotulo> labels);
+
+// A logo in the box at (X, Y) of W x H: as large as fits without
+// stretching our artwork, at the box's left and middle.
+void logo(Page& page, int x, int y, int w, int h, const QImage& image);
 
 // The bar code's digits: RECEIVED with surrounding blanks removed. A
 // character that is not a digit is an error raised with SOURCE, found

@@ -47,6 +47,20 @@ int dvGeral(const QString& digits43) {
     return dv == 0 || dv == 10 || dv == 11 ? 1 : dv;
 }
 
+int fatorVencimento(const QDate& due) {
+    const qint64 dias = QDate(1997, 10, 7).daysTo(due);
+    return int(dias <= 9999 ? dias : (dias - 10000) % 9000 + 1000);
+}
+
+QString codigoDeBarras(const QString& bank, const QDate& due, qint64 cents, const QString& free) {
+    const QString resto = QStringLiteral("%1%2%3")
+                              .arg(fatorVencimento(due), 4, 10, QLatin1Char('0'))
+                              .arg(cents, 10, 10, QLatin1Char('0'))
+                              .arg(free);
+    const QString inicio = bank.left(3) + QLatin1Char('9');
+    return inicio + QString::number(dvGeral(inicio + resto)) + resto;
+}
+
 QString linhaDigitavel(const QString& c) {
     const QString livre = c.mid(19, 25);
     const QString c1 = c.mid(0, 4) + livre.mid(0, 5);

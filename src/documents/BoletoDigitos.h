@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,15 @@ int dvModulo10(const QString& digits);
 // The general digit of a bar code from its other 43 digits: weights 2 to 9
 // from the right; 0, 10 and 11 become 1.
 int dvGeral(const QString& digits43);
+
+// The due-date factor of a bar code: days since 07/10/1997; after 9999 it
+// starts again at 1000 (22/02/2025).
+int fatorVencimento(const QDate& due);
+
+// A valid 44-digit bar code: BANK's three digits, currency 9, the general
+// digit, the due factor, VALUE in cents (10 digits) and the 25 digits of the
+// bank's FREE field.
+QString codigoDeBarras(const QString& bank, const QDate& due, qint64 cents, const QString& free);
 
 // The typed line of a valid 44-digit bar code in its printed form:
 // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE".

@@ -1,6 +1,5 @@
 #include "documents/Boletos.h"
 
-#include "common/Dates.h"
 #include "common/Error.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
@@ -57,6 +56,7 @@ SituacaoBoleto situacaoBoleto(Database& db, const EntradaFatura& entrada) {
 }
 
 bool ImprimirBoleto(Sessao& s, const EntradaFatura& entrada, PrintDevice& device) {
+    const BusyScope busy(s.ui);
     const SituacaoBoleto situacao = situacaoBoleto(s.Conexao, entrada);
     Page page(device);
     if (!imprimirNaPagina(s, entrada, situacao, page))
@@ -65,11 +65,7 @@ bool ImprimirBoleto(Sessao& s, const EntradaFatura& entrada, PrintDevice& device
 }
 
 QString nomePdfBoleto(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio) {
-    return QStringLiteral("Boleto %1 ref.fat.%2 %3 vigência %4.PDF")
-        .arg(codigo)
-        .arg(fatura)
-        .arg(refatura)
-        .arg(dates::toFile(inicio));
+    return nomePdf(QStringLiteral("Boleto %1 ref.fat.").arg(codigo), fatura, refatura, inicio);
 }
 
 QStringList SalvarBoletoEFaturaPdf(Sessao& s, const EntradaFatura& entrada) {

@@ -6,6 +6,7 @@
 #include "database/SchemaNames.h"
 #include "documents/Artwork.h"
 #include "documents/BoletoComum.h"
+#include "documents/InvoiceRows.h"
 #include "documents/StatementFormats.h"
 #include "session/Sessao.h"
 
@@ -167,24 +168,12 @@ IMPRIME_BOLETO::IMPRIME_BOLETO(Sessao& s, Page& page, EntradaFatura entrada)
     : m_sessao(s), m_page(page), m_entrada(std::move(entrada)) {}
 
 QString IMPRIME_BOLETO::campo(const char* column) const {
-    const QLatin1String name(column);
-    const QSqlRecord& r = name.startsWith(QLatin1String("SBG_")) ? m_parametro : m_fatura;
-    return formato::texto(r.value(name));
+    return linhas::campo(m_parametro, m_fatura, column);
 }
 
 void IMPRIME_BOLETO::carregar() {
-    Database& db = m_sessao.Conexao;
-    ResultSet p = db.query(QStringLiteral("SELECT * FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                           {m_entrada.codigo});
-    if (!p.next())
-        throw Error::user(kSource, QStringLiteral("Subgrupo não instalado: ") + m_entrada.codigo);
-    m_parametro = p.record();
-    ResultSet f = db.query(QStringLiteral("SELECT * FROM FATURA WHERE FAT_CODSBG = ? AND "
-                                          "FAT_FATURA = ? AND FAT_REFATURA = ?"),
-                           {m_entrada.codigo, m_entrada.fatura, m_entrada.refatura});
-    if (!f.next())
-        throw Error::user(kSource, QStringLiteral("Fatura/boleto não encontrado"));
-    m_fatura = f.record();
+    m_parametro = linhas::parametro(m_sessao.Conexao, m_entrada.codigo, kSource);
+    m_fatura = linhas::fatura(m_sessao.Conexao, m_entrada, kSource);
 }
 
 bool IMPRIME_BOLETO::IMPR_BOLETO(bool disponivel) {
@@ -212,8 +201,8 @@ bool IMPRIME_BOLETO::IMPR_BOLETO(bool disponivel) {
 void IMPRIME_BOLETO::mascara() {
     Page& p = m_page;
     boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kPontilhada);
-    p.image(550, 300, 2150, 650, makerLogo());
-    p.image(8450, 300, 1700, 650, insurerLogo());
+    boleto::logo(p, 550, 300, 2150, 650, makerLogo());
+    boleto::logo(p, 8450, 300, 1700, 650, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
     p.setBold(true);
     p.setFontSize(10);

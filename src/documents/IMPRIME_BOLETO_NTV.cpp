@@ -6,6 +6,7 @@
 #include "database/SchemaNames.h"
 #include "documents/Artwork.h"
 #include "documents/BoletoComum.h"
+#include "documents/InvoiceRows.h"
 #include "documents/StatementFormats.h"
 #include "session/Sessao.h"
 
@@ -168,18 +169,12 @@ const QString& IMPRIME_BOLETO_NTV::titulo() {
 }
 
 QString IMPRIME_BOLETO_NTV::campo(const char* column) const {
-    const QLatin1String name(column);
-    const QSqlRecord& r = name.startsWith(QLatin1String("SBG_")) ? m_parametro : m_boleto;
-    return formato::texto(r.value(name));
+    return linhas::campo(m_parametro, m_boleto, column);
 }
 
 bool IMPRIME_BOLETO_NTV::carregar() {
     Database& db = m_sessao.Conexao;
-    ResultSet p = db.query(QStringLiteral("SELECT * FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                           {m_entrada.codigo});
-    if (!p.next())
-        throw Error::user(kSource, QStringLiteral("Subgrupo não instalado: ") + m_entrada.codigo);
-    m_parametro = p.record();
+    m_parametro = linhas::parametro(db, m_entrada.codigo, kSource);
     // Only the invoice's first slip is printed.
     ResultSet b = db.query(QStringLiteral("SELECT * FROM BOLETO WHERE BOL_CODSBG = ? AND "
                                           "BOL_FATURA = ? AND BOL_REFATURA = ? ORDER BY rowid "
@@ -216,7 +211,7 @@ bool IMPRIME_BOLETO_NTV::IMPR_BOLETO_NTV() {
 void IMPRIME_BOLETO_NTV::mascara() {
     Page& p = m_page;
     boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kTracejada);
-    p.image(600, 150, 2150, 500, insurerLogo());
+    boleto::logo(p, 600, 150, 2150, 500, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
     p.setBold(true);
     p.setFontSize(10);

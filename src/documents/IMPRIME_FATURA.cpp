@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "database/SchemaNames.h"
 #include "documents/Artwork.h"
+#include "documents/InvoiceRows.h"
 #include "documents/MovementLetter.h"
 #include "documents/StatementFormats.h"
 
@@ -144,17 +145,8 @@ qint64 IMPRIME_FATURA::fatInt(const char* column) const {
 
 void IMPRIME_FATURA::carregar() {
     using namespace db;
-    ResultSet p = m_db.query(QStringLiteral("SELECT * FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                             {m_entrada.codigo});
-    if (!p.next())
-        throw Error::user(kSource, QStringLiteral("Subgrupo não instalado: ") + m_entrada.codigo);
-    m_parametro = p.record();
-    ResultSet f = m_db.query(QStringLiteral("SELECT * FROM FATURA WHERE FAT_CODSBG = ? AND "
-                                            "FAT_FATURA = ? AND FAT_REFATURA = ?"),
-                             {m_entrada.codigo, m_entrada.fatura, m_entrada.refatura});
-    if (!f.next())
-        throw Error::user(kSource, QStringLiteral("Fatura/boleto não encontrado"));
-    m_fatura = f.record();
+    m_parametro = linhas::parametro(m_db, m_entrada.codigo, kSource);
+    m_fatura = linhas::fatura(m_db, m_entrada, kSource);
     m_migrado = sbg(SBG_MIGR_NTV).trimmed() == QStringLiteral("S");
     m_financeiro = m_migrado && !fat(FAT_LANC_FINANC).trimmed().isEmpty();
 }

@@ -14,12 +14,16 @@ namespace {
 const QString kSource = QStringLiteral("Classe Imprime Fatura -IMPR_FATURA");
 }
 
-QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio) {
-    return QStringLiteral("Fatura %1 n.%2 %3 vigência %4.PDF")
-        .arg(codigo)
+QString nomePdf(const QString& prefix, qint64 fatura, qint64 refatura, const QDate& inicio) {
+    return QStringLiteral("%1%2 %3 vigência %4.PDF")
+        .arg(prefix)
         .arg(fatura)
         .arg(refatura)
         .arg(dates::toFile(inicio));
+}
+
+QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio) {
+    return nomePdf(QStringLiteral("Fatura %1 n.").arg(codigo), fatura, refatura, inicio);
 }
 
 QDate inicioVigencia(Database& db, const EntradaFatura& entrada, const QString& source) {

@@ -13,6 +13,10 @@ class UserInteraction;
 
 namespace quorvel::documents {
 
+// A PDF file's name: PREFIX (as "Fatura 12345678901 n."), the invoice, a
+// blank, the re-invoice, " vigência " and the term's start as ddMMyyyy.
+QString nomePdf(const QString& prefix, qint64 fatura, qint64 refatura, const QDate& inicio);
+
 // "Fatura 12345678901 n.123456 1 vigência 01012006.PDF"
 QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio);
 

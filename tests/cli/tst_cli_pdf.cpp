@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "../documents/StatementFixture.h"
+#include "insurer/ReceivedFileWriter.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;
@@ -14,6 +15,9 @@ private slots:
     void summaryLeavesOutTheLivesWithoutMovement();
     void folderThatCannotBeWrittenFails();
     void badArgumentsAreUsageErrors();
+    void simulatorSlipsReadBack_data();
+    void simulatorSlipsReadBack();
+    void digitsThatDoNotHoldWarnAndStillSucceed();
 };
 
 namespace {
@@ -70,6 +74,10 @@ void TestCliPdf::writesTheStatementAndPrintsItsPath() {
         QStringLiteral("PDF/Fatura 12345678901 n.4711 0 vigência 01122026.PDF"));
     QCOMPARE(r.out, path + QLatin1Char('\n'));
     QVERIFY(r.err.contains(kSucesso));
+    // The invoice names no bank: its slip is printed elsewhere.
+    QVERIFY(r.err.indexOf(QStringLiteral("Boleto impresso por outra filial")) >= 0);
+    QVERIFY(r.err.indexOf(QStringLiteral("Boleto impresso por outra filial")) <
+            r.err.indexOf(kSucesso));
     QVERIFY(r.err.contains(QStringLiteral("Os Arquivos Encontram-se no Diretório ") +
                            QDir(root).filePath(QStringLiteral("PDF"))));
 
@@ -139,6 +147,103 @@ void TestCliPdf::badArgumentsAreUsageErrors() {
     QVERIFY(missing.err.contains(QStringLiteral("Fatura/boleto não encontrado")));
     QVERIFY(!QFileInfo::exists(QDir(root).filePath(
         QStringLiteral("PDF/Fatura 12345678901 n.4712 0 vigência 01122026.PDF"))));
+}
+
+void TestCliPdf::simulatorSlipsReadBack_data() {
+    QTest::addColumn<bool>("longa");
+    QTest::newRow("invoice slip") << false;
+    QTest::newRow("life-company slip") << true;
+}
+
+void TestCliPdf::simulatorSlipsReadBack() {
+    // What the demo receives: the simulator's initial load and invoice,
+    // received and printed through the command line, the slip read back
+    // by a bar-code reader.
+    QFETCH(bool, longa);
+    test::Installation inst;
+    const QString root = inst.root();
+    inst.db.close();
+    QTemporaryDir in;
+    // The initial load is always the old system's; a migrated subgroup then
+    // receives its invoices in the long layout.
+    const auto file = [&](QChar kind) {
+        insurer::FileRequest req;
+        req.kind = kind;
+        req.variant =
+            longa && kind == QLatin1Char('M') ? exchange::Variant::Long : exchange::Variant::Short;
+        req.code = test::kCodigo;
+        req.seed = 5;
+        req.lives = 4;
+        req.invoice = 321;
+        req.today = QDate(2026, 12, 12);
+        const QString path = in.filePath(QStringLiteral("%1.txt").arg(kind));
+        insurer::writeReceivedFile(
+            path, insurer::encodeFile(insurer::layOut(insurer::buildRecords(req), req.variant)));
+        return path;
+    };
+    Run r = cli({QStringLiteral("--home"), root, QStringLiteral("receive-file"), test::kCodigo,
+                 file(QLatin1Char('C')), QStringLiteral("--initial-load")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    if (longa) {
+        Database db(QStringLiteral("migrate"));
+        QVERIFY(db.open(root + QStringLiteral("/quorvel.db")));
+        db.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_MIGR_NTV = 'S'"));
+    }
+    r = cli({QStringLiteral("--home"), root, QStringLiteral("receive-file"), test::kCodigo,
+             file(QLatin1Char('M'))});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+
+    Database db(QStringLiteral("check"));
+    QVERIFY(db.open(root + QStringLiteral("/quorvel.db")));
+    const QVariant refat = db.scalar(QStringLiteral("SELECT FAT_REFATURA FROM FATURA"));
+    const QString code = db.scalar(longa ? QStringLiteral("SELECT BOL_COD_BARRAS FROM BOLETO")
+                                         : QStringLiteral("SELECT FAT_COD_BARRAS FROM FATURA"))
+                             .toString()
+                             .trimmed();
+    db.close();
+    QCOMPARE(code.size(), 44);
+
+    r = cli({QStringLiteral("--home"), root, QStringLiteral("pdf"), test::kCodigo,
+             QStringLiteral("321"), refat.toString()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList paths = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(paths.size(), 2);
+    QVERIFY(QFileInfo(paths.at(0)).fileName().startsWith(QStringLiteral("Boleto ")));
+    QVERIFY(QFileInfo(paths.at(1)).fileName().startsWith(QStringLiteral("Fatura ")));
+    // Valid digits: no warning.
+    QVERIFY2(!r.err.contains(QStringLiteral("não conferem")), qPrintable(r.err));
+
+    const QString png = in.filePath(QStringLiteral("slip"));
+    output(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
+            QStringLiteral("-png"), paths.at(0), png});
+    QCOMPARE(output(QStringLiteral("zbarimg"),
+                    {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")})
+                 .trimmed(),
+             code);
+}
+
+void TestCliPdf::digitsThatDoNotHoldWarnAndStillSucceed() {
+    test::Installation inst;
+    // A typed line that belongs to another bar code.
+    test::insertInvoice(
+        inst.db, {},
+        {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral("001-9")},
+         {QStringLiteral("FAT_COD_BARRAS"),
+          QStringLiteral("00193373700000001000500940144816060680935031")},
+         {QStringLiteral("FAT_BARRAS"),
+          QStringLiteral("00190.00009 02345.678904 00000.017186 1 16660000010000")}});
+    const QString root = inst.root();
+    inst.db.close();
+    const Run r = cli({QStringLiteral("--home"), root, QStringLiteral("pdf"), test::kCodigo,
+                       QStringLiteral("4711"), QStringLiteral("0")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
+    QVERIFY2(r.err.contains(QStringLiteral("a linha digitável e o código de barras não trazem os "
+                                           "mesmos dígitos")),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QStringLiteral("não conferem")), 1);
+    QVERIFY(r.err.contains(kSucesso));
 }
 
 QTEST_MAIN(TestCliPdf)

@@ -44,6 +44,7 @@ private slots:
     void lifeCompanyFrameEndsAtThePrintableWidth();
     void printedElsewhereSendsNothingToTheDevice_data();
     void printedElsewhereSendsNothingToTheDevice();
+    void deviceThatCannotFinishIsReported();
     void formAndFlag_data();
     void formAndFlag();
 };
@@ -543,6 +544,14 @@ void TestBoleto::printedElsewhereSendsNothingToTheDevice() {
     QCOMPARE(s.inst.ui.texts(), QStringList{message});
     QCOMPARE(int(s.inst.ui.shown.front().icon), icon);
     QCOMPARE(s.inst.ui.shown.front().title, kTitle);
+}
+
+void TestBoleto::deviceThatCannotFinishIsReported() {
+    Slip s;
+    test::insertSlipInvoice(s.inst.db);
+    s.dev.failEnd = true;
+    QVERIFY(!s.print());
+    QVERIFY(s.dev.ended);
 }
 
 void TestBoleto::formAndFlag_data() {

@@ -20,8 +20,10 @@ private slots:
     void runWritesTheSlipThenTheStatement();
     void lifeCompanySlipReadsBack();
     void oddCodeHasNoBarsToRead();
+    void printedElsewhereWritesTheStatementAlone_data();
     void printedElsewhereWritesTheStatementAlone();
     void statementThatFailsLeavesNoSlipBehind();
+    void nonDigitLeavesNoFile();
     void paperPrinterGetsAReadableSlip();
 };
 
@@ -136,16 +138,32 @@ void TestBoletoPdf::oddCodeHasNoBarsToRead() {
              QStringLiteral("Os Arquivos Encontram-se no Diretório ") + pdfDir(inst));
 }
 
+void TestBoletoPdf::printedElsewhereWritesTheStatementAlone_data() {
+    QTest::addColumn<bool>("ntv");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("invoice slip, blank bank")
+        << false << QStringLiteral("Boleto impresso por outra filial");
+    QTest::newRow("life-company slip, no BOLETO row")
+        << true << QStringLiteral("Boleto impresso por outro grupo");
+}
+
 void TestBoletoPdf::printedElsewhereWritesTheStatementAlone() {
+    QFETCH(bool, ntv);
+    QFETCH(QString, message);
     test::Installation inst;
     inst.session.SelecionarSubgrupo(test::kCodigo);
-    test::insertSlipInvoice(inst.db, {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral(" ")}});
+    if (ntv) {
+        test::insertLifeCompanySlip(inst.db);
+        inst.db.exec(QStringLiteral("DELETE FROM BOLETO"));
+    } else {
+        test::insertSlipInvoice(inst.db, {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral(" ")}});
+    }
     const QStringList paths = SalvarBoletoEFaturaPdf(inst.session, entrada());
     QCOMPARE(paths, QStringList{QDir(pdfDir(inst)).filePath(kFatura)});
     QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files), QStringList{kFatura});
     QCOMPARE(
         inst.ui.texts(),
-        (QStringList{QStringLiteral("Boleto impresso por outra filial"), kSucesso,
+        (QStringList{message, kSucesso,
                      QStringLiteral("Os Arquivos Encontram-se no Diretório ") + pdfDir(inst)}));
 }
 
@@ -164,6 +182,22 @@ void TestBoletoPdf::statementThatFailsLeavesNoSlipBehind() {
     }
     QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files), QStringList());
     QVERIFY(!inst.ui.hasText(kSucesso));
+}
+
+void TestBoletoPdf::nonDigitLeavesNoFile() {
+    test::Installation inst;
+    inst.session.SelecionarSubgrupo(test::kCodigo);
+    test::insertSlipInvoice(inst.db,
+                            {{QStringLiteral("FAT_COD_BARRAS"),
+                              QStringLiteral("0019337370000000100050094014481606068093503O")}});
+    try {
+        SalvarBoletoEFaturaPdf(inst.session, entrada());
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(e.source(), QStringLiteral("Classe Imprime Boleto -IMPR_BOLETO"));
+    }
+    QCOMPARE(QDir(pdfDir(inst)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(inst.ui.shown.empty());
 }
 
 void TestBoletoPdf::paperPrinterGetsAReadableSlip() {

@@ -8,6 +8,7 @@
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
+#include "documents/BoletoDigitos.h"
 #include "exchange/ReceivedFile.h"
 #include "exchange/Records.h"
 
@@ -357,7 +358,11 @@ private:
         const QString due = screen(end.addDays(10));
         const QString issued = screen(req.today);
         const QString total = QString::number(totalAp + totalVg);
-        const QString barcode = digits(gen, 44);
+        // A slip a bank accepts: bar code and typed line agree and their check
+        // digits hold.
+        const QString barcode = documents::boleto::codigoDeBarras(
+            QStringLiteral("999"), end.addDays(10), totalAp + totalVg, digits(gen, 25));
+        const QString typed = documents::boleto::linhaDigitavel(barcode);
         if (!isLong) {
             SimRecord& r6 = add(QLatin1Char('6'));
             put(r6, QStringLiteral("SUBGRUPO"), code);
@@ -383,7 +388,7 @@ private:
                 QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
             put(r7, QStringLiteral("LOCPGTO2"),
                 QStringLiteral("APÓS O VENCIMENTO SOMENTE NO BANCO ALFA"));
-            put(r7, QStringLiteral("CODIGO_BARRA"), barcode.left(47));
+            put(r7, QStringLiteral("CODIGO_BARRA"), typed);
             put(r7, QStringLiteral("COD_BARRA"), barcode);
             SimRecord& r8 = add(QLatin1Char('8'));
             for (int i = 1; i <= 4; ++i)
@@ -427,7 +432,7 @@ private:
             QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
         put(r7, QStringLiteral("LOCPGTO2_ntv"),
             QStringLiteral("APÓS O VENCIMENTO SOMENTE NO BANCO ALFA"));
-        put(r7, QStringLiteral("CODIGO_BARRA_ntv"), barcode.left(47));
+        put(r7, QStringLiteral("CODIGO_BARRA_ntv"), typed);
         put(r7, QStringLiteral("COD_BARRA_ntv"), barcode);
         for (int s = 1; s <= 3; ++s) {
             SimRecord& r8 = add(QLatin1Char('8'), s);
