@@ -9,7 +9,7 @@ namespace {
 using recebido::Leiaute;
 using recebido::Padrao;
 
-FieldSpec spec(const Campo& c) {
+FieldSpec numbered(const Campo& c) {
     FieldSpec f = asFieldSpec(c);
     f.numero = numeroDoCampo(f.name);
     return f;
@@ -20,7 +20,7 @@ FieldSpec spec(const Campo& c) {
 RecordLayout runtime(const Leiaute& l) {
     RecordLayout out{keyPrefixFields(), {}};
     for (const Campo& c : l.campos)
-        out.fields.push_back(spec(c));
+        out.fields.push_back(numbered(c));
     for (const Padrao& p : l.padroes) {
         const QString name = QLatin1String(p.campo.nome);
         out.defaults.push_back({name, p.valor ? QString(QLatin1String(p.valor)) : QString(), p.hoje,
