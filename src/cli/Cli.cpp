@@ -41,6 +41,7 @@ const std::vector<Command>& commands() {
         {"controls", "controls CODIGO [--validation]", &cmdControls},
         {"history", "history CODIGO [ARQUIVO]", &cmdHistory},
         {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf},
+        {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport},
     };
     return all;
 }

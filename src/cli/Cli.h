@@ -56,5 +56,6 @@ int cmdInitialLoad(Context& ctx, const QStringList& args);
 int cmdControls(Context& ctx, const QStringList& args);
 int cmdHistory(Context& ctx, const QStringList& args);
 int cmdPdf(Context& ctx, const QStringList& args);
+int cmdReport(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 namespace quorvel::documents {
 
@@ -8,5 +9,8 @@ namespace quorvel::documents {
 // image for the whole run, so a PDF holds it once however many pages use it.
 const QImage& makerLogo();    // TREVALINOS
 const QImage& insurerLogo();  // Nortavia
+
+// The maker's logo painted "at its own size", in twips.
+inline constexpr QSize kLogoFabricante{2200, 700};
 
 }  // namespace quorvel::documents

@@ -4,14 +4,19 @@
 
 namespace quorvel::documents {
 
-// The settings keys of the company lines printed under the statement's
-// totals box (quorvel.ini; README "Settings").
+// The settings keys of the company data printed on the documents: the
+// lines under the statement's totals box and the insurer's header of the
+// health declarations (quorvel.ini; README "Settings").
 namespace chave {
 inline const QString kSeguradoraEndereco = QStringLiteral("company/insurerAddress");
 inline const QString kSeguradoraCnpj = QStringLiteral("company/insurerCnpj");
 inline const QString kFabricanteEndereco = QStringLiteral("company/makerAddress");
 inline const QString kFabricanteTelefone = QStringLiteral("company/makerTelephone");
 inline const QString kFabricanteCnpj = QStringLiteral("company/makerCnpj");
+// The insurer's process numbers on the health declarations of migrated
+// subgroups.
+inline const QString kProcessoSusepVG = QStringLiteral("company/susepProcessVG");
+inline const QString kProcessoSusepAP = QStringLiteral("company/susepProcessAP");
 }  // namespace chave
 
 struct LinhasEmpresa {
@@ -20,6 +25,8 @@ struct LinhasEmpresa {
     QString fabricanteEndereco;
     QString fabricanteTelefone;
     QString fabricanteCnpj;
+    QString processoSusepVG;  // group life
+    QString processoSusepAP;  // personal accidents
 
     // The values of SETTINGSFILE; a key it does not hold takes its
     // placeholder default.

@@ -10,6 +10,7 @@ int runReception(const QString& workDir);
 int runControls(const QString& workDir);
 int runHistory(const QString& workDir);
 int runStatement(const QString& workDir);
+int runReports(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -21,6 +22,8 @@ const std::vector<Benchmark>& all() {
         {"controls", "control and validation lists over 200,000 control-log rows", &runControls},
         {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
+        {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF",
+         &runReports},
     };
     return list;
 }
