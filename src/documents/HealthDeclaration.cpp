@@ -39,10 +39,11 @@ constexpr Texto kRotulosSubgrupo[] = {
 };
 
 constexpr Texto kRotulosProponente[] = {
-    {100, 2550, "NOME COMPLETO"},   {5000, 2550, "DOCUMENTO"}, {8750, 2550, "MATRÍCULA"},
-    {9800, 2550, "INÍCIO VIGÊNCIA"}, {100, 3100, "DATA NASCIMENTO"}, {2000, 3100, "CPF"},
-    {4250, 3100, "SEXO"},           {5000, 3100, "EST.CIVIL"}, {7000, 3100, "CAPITAL"},
-    {8750, 3100, "CERTIFICADO"},
+    {100, 2550, "NOME COMPLETO"},   {5000, 2550, "DOCUMENTO"},
+    {8750, 2550, "MATRÍCULA"},      {9800, 2550, "INÍCIO VIGÊNCIA"},
+    {100, 3100, "DATA NASCIMENTO"}, {2000, 3100, "CPF"},
+    {4250, 3100, "SEXO"},           {5000, 3100, "EST.CIVIL"},
+    {7000, 3100, "CAPITAL"},        {8750, 3100, "CERTIFICADO"},
 };
 
 constexpr Texto kAviso[] = {
@@ -122,14 +123,17 @@ constexpr Questao kFabricante[] = {
      8550, "Caso afirmativo especifique qual seguradora, quando e qual o motivo. "},
     {"9", 8850,
      "Tem atualmente alguma proposta de seguro pendente de aceitação em qualquer seguradora? ",
-     9000, "Caso afirmativo especifique qual seguradora e qual o limite máximo de "
-           "responsabilidade."},
+     9000,
+     "Caso afirmativo especifique qual seguradora e qual o limite máximo de "
+     "responsabilidade."},
     {"10", 9250,
      "Já recebeu indenização por acidente ou doença? Em caso afirmativo, cite a seguradora, "
      "motivo e data da indenização. ",
      0, nullptr},
+    // The continuation one line below the question (only 100 twips down
+    // it would overprint it).
     {"11", 9650,
-     "Tem outro(s) seguro(s) de vida em grupo ou acidentes pessoais em vigor nesta data? ", 9750,
+     "Tem outro(s) seguro(s) de vida em grupo ou acidentes pessoais em vigor nesta data? ", 9800,
      "Em caso afirmativo, cite a(s) seguradora(s), data de contratação e limite(s) máximo(s) de "
      "responsabilidade."},
     {"12", 10100,
@@ -163,13 +167,15 @@ constexpr Questao kSaudeSeguradora[] = {
     {"5", 7120,
      "É ou foi portador de alguma moléstia, que o tenha obrigado a consultar médicos e/ou "
      "realizar exames complementares  ",
-     7280, "inclusive biopsia e/ou punção? Exemplo:problemas cardiológicos,pulmonares,diabetes,"
-           "hipertensão,etc. Cite-as ? "},
+     7280,
+     "inclusive biopsia e/ou punção? Exemplo:problemas cardiológicos,pulmonares,diabetes,"
+     "hipertensão,etc. Cite-as ? "},
     {"6", 7550,
      "Sofre ou sofreu de alguma moléstia que o tenha obrigado a hospitalizar-se para tratamento "
      "clínico e/ou ",
-     7700, "cirurgico, ou afastar-se de suas atividades normais de trabalho? Indique as moléstias "
-           "e detalhes."},
+     7700,
+     "cirurgico, ou afastar-se de suas atividades normais de trabalho? Indique as moléstias "
+     "e detalhes."},
 };
 
 constexpr Questao kAtividadeSeguradora[] = {

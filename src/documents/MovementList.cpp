@@ -25,9 +25,9 @@ struct Coluna {
 };
 
 constexpr Coluna kColunas[] = {
-    {240, "Identif"}, {1680, "Tp"},        {2040, "Nome"},       {4680, "Dt.Nasc"},
-    {5640, "Sexo"},   {6120, "Est.Civ."}, {7000, "Mov"},        {7500, "Documento"},
-    {10500, "CPF"},   {11800, "PIS"},     {13200, "Matríc."},   {14000, "Certificado"},
+    {240, "Identif"}, {1680, "Tp"},       {2040, "Nome"},     {4680, "Dt.Nasc"},
+    {5640, "Sexo"},   {6120, "Est.Civ."}, {7000, "Mov"},      {7500, "Documento"},
+    {10500, "CPF"},   {11800, "PIS"},     {13200, "Matríc."}, {14000, "Certificado"},
 };
 
 }  // namespace
@@ -101,20 +101,26 @@ void RelacaoMovimento::linha(const MovimentoValores& v) {
     m_page.setFontSize(7);
     m_page.setBold(false);
     const QString valores[] = {
-        QString::number(v.MOV_IDENT),   t.tipo,
-        v.MOV_NOME.trimmed(),           dates::toScreen(v.MOV_DTNASC),
-        t.sexo,                         t.estadoCivil,
-        t.movimento,                    t.documento,
-        t.cpf,                          QString::number(v.MOV_PIS),
-        QString::number(v.MOV_MATRICULA), v.MOV_CERTIFIC.trimmed(),
+        QString::number(v.MOV_IDENT),
+        t.tipo,
+        v.MOV_NOME.trimmed(),
+        dates::toScreen(v.MOV_DTNASC),
+        t.sexo,
+        t.estadoCivil,
+        t.movimento,
+        t.documento,
+        t.cpf,
+        QString::number(v.MOV_PIS),
+        QString::number(v.MOV_MATRICULA),
+        v.MOV_CERTIFIC.trimmed(),
     };
     const int y = m_estado.linhaAtual;
     for (std::size_t i = 0; i < std::size(kColunas); ++i) {
         if (!valores[i].isEmpty())
             m_page.Imprime_Em(y, kColunas[i].x, valores[i]);
     }
-    const QString valor = m_p.SBG_TPVALOR == 3 ? formats::wholeOfMoney(v.MOV_VALOR)
-                                               : formats::money(v.MOV_VALOR);
+    const QString valor =
+        m_p.SBG_TPVALOR == 3 ? formats::wholeOfMoney(v.MOV_VALOR) : formats::money(v.MOV_VALOR);
     m_page.rightAligned(kDireitaValor, y, valor);
     const QString flag = v.MOV_FLAG_PROPOSTA.trimmed();
     if (flag == QLatin1String("X"))

@@ -19,7 +19,8 @@ const QString kSource = QStringLiteral("Form Imprimir - Iniciar Impressão");
 constexpr int kLinhasPorPausa = 500;
 
 bool devida(const MovimentoValores& v) {
-    return v.MOV_TPMOV != 0 && v.MOV_TPMOV != 7 && v.MOV_FLAG_PROPOSTA.trimmed() == QLatin1String("N");
+    return v.MOV_TPMOV != 0 && v.MOV_TPMOV != 7 &&
+           v.MOV_FLAG_PROPOSTA.trimmed() == QLatin1String("N");
 }
 
 }  // namespace
@@ -57,8 +58,9 @@ ImpressaoMovimento::Consulta ImpressaoMovimento::consulta(OpcaoImpressao o, cons
             sql += QStringLiteral("AND MOV_TPMOV <> 0 ORDER BY MOV_TPMOV, MOV_NOME COLLATE PTBR");
             break;
         case OpcaoImpressao::Erros:
-            sql += QStringLiteral("AND MOV_FLAG_PROPOSTA = 'X' ORDER BY MOV_TPMOV, "
-                                  "MOV_NOME COLLATE PTBR");
+            sql += QStringLiteral(
+                "AND MOV_FLAG_PROPOSTA = 'X' ORDER BY MOV_TPMOV, "
+                "MOV_NOME COLLATE PTBR");
             break;
         case OpcaoImpressao::Alfabetica:
             sql += QStringLiteral("ORDER BY MOV_NOME COLLATE PTBR");
@@ -68,8 +70,9 @@ ImpressaoMovimento::Consulta ImpressaoMovimento::consulta(OpcaoImpressao o, cons
             break;
         case OpcaoImpressao::Declaracao:
             // Nothing due for an unchanged row either: an empty job is no job.
-            sql += QStringLiteral("AND MOV_FLAG_PROPOSTA = 'N' AND MOV_TPMOV <> 7 AND "
-                                  "MOV_TPMOV <> 0");
+            sql += QStringLiteral(
+                "AND MOV_FLAG_PROPOSTA = 'N' AND MOV_TPMOV <> 7 AND "
+                "MOV_TPMOV <> 0");
             break;
     }
     return {sql, {codigo}};

@@ -27,7 +27,7 @@ QString textoEstadoCivil(int estadoCivil, bool migrado) {
         const char* migrado;
     };
     static constexpr Texto kTextos[] = {
-        {"Solteiro", "Solteiro"}, {"Casado", "Casado"},         {"Viúvo", "Viúvo"},
+        {"Solteiro", "Solteiro"},   {"Casado", "Casado"},     {"Viúvo", "Viúvo"},
         {"Desquitado", "Desq/Div"}, {"Divorciado", "Outros"}, {"Outros", "Outros"},
     };
     if (estadoCivil < 1 || estadoCivil > 6)

@@ -37,8 +37,7 @@ PrintDevice* DestinoImpressora::abrir() {
 frmImprimir::frmImprimir(Sessao& s, QWidget* parent)
     : frmImprimir(s, std::make_unique<documents::SystemPrintDialog>(), parent) {}
 
-frmImprimir::frmImprimir(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
-                         QWidget* parent)
+frmImprimir::frmImprimir(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog, QWidget* parent)
     : QWidget(parent), m_s(s), m_dialog(std::move(dialog)), m_logica(s) {
     setObjectName(QStringLiteral("frmImprimir"));
     setAutoFillBackground(true);

@@ -42,8 +42,8 @@ QString output(const QString& program, const QStringList& args) {
 }
 
 Run report(const QString& root, const QString& option, const QString& file) {
-    return cli({QStringLiteral("--home"), root, QStringLiteral("report"), test::kSubgrupo, option,
-                file});
+    return cli(
+        {QStringLiteral("--home"), root, QStringLiteral("report"), test::kSubgrupo, option, file});
 }
 
 QStringList flags(const QString& root) {
@@ -59,13 +59,17 @@ void TestCliReport::listOfEachOption_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("completa") << "completa" << "Relação dos Movimentos do Subgrupo:  12345678901"
+    QTest::newRow("completa") << "completa"
+                              << "Relação dos Movimentos do Subgrupo:  12345678901"
                               << QStringList{"VIDA 1", "VIDA 3"};
-    QTest::newRow("erros") << "erros" << "Relação dos Erros do Subgrupo:  12345678901"
+    QTest::newRow("erros") << "erros"
+                           << "Relação dos Erros do Subgrupo:  12345678901"
                            << QStringList{"VIDA 3"};
-    QTest::newRow("alfabetica") << "alfabetica" << "Relação Completa do Subgrupo:  12345678901"
+    QTest::newRow("alfabetica") << "alfabetica"
+                                << "Relação Completa do Subgrupo:  12345678901"
                                 << QStringList{"VIDA 1", "VIDA 2", "VIDA 3"};
-    QTest::newRow("movimento") << "movimento" << "Relação Completa do Subgrupo:  12345678901"
+    QTest::newRow("movimento") << "movimento"
+                               << "Relação Completa do Subgrupo:  12345678901"
                                << QStringList{"VIDA 2", "VIDA 1", "VIDA 3"};
 }
 
@@ -83,9 +87,10 @@ void TestCliReport::listOfEachOption() {
     const Run r = report(inst.root(), option, pdf);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(pdf));
-    const QString text = output(QStringLiteral("pdftotext"),
-                                {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY2(text.contains(title), qPrintable(text));
+    const QString text =
+        output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    // The layout squeezes runs of blanks.
+    QVERIFY2(text.simplified().contains(title.simplified()), qPrintable(text));
     // Today from the clock.
     QVERIFY(text.contains(QStringLiteral("Data: ") +
                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
@@ -109,8 +114,8 @@ void TestCliReport::declarationsAreMarkedOnceTheFileIsComplete() {
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QStringLiteral("2 declaração(ões) marcada(s)")), qPrintable(r.out));
     QVERIFY(!QFileInfo::exists(pdf + QStringLiteral(".parcial")));
-    QVERIFY(output(QStringLiteral("pdfinfo"), {pdf}).contains(
-        QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    QVERIFY(output(QStringLiteral("pdfinfo"), {pdf})
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
     QCOMPARE(flags(inst.root()), (QStringList{"S", "N", "S", "N"}));
     // Nothing is due any more.
     const Run again = report(inst.root(), QStringLiteral("dsa"), pdf);
@@ -138,7 +143,8 @@ void TestCliReport::unwritableFileMarksNothing() {
     const QString pdf = QDir(inst.root()).filePath(QStringLiteral("falta/dsa.pdf"));
     const Run r = report(inst.root(), QStringLiteral("dsa"), pdf);
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("Form Imprimir - Iniciar Impressão")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Form Imprimir - Iniciar Impressão")),
+             qPrintable(r.err));
     QCOMPARE(flags(inst.root()), (QStringList{"N", "N", "N", "N"}));
 }
 

@@ -63,29 +63,48 @@ void TestMovementReports::rowTexts_data() {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("expected");
     const auto m = [](int v) { return QVariantMap{{QStringLiteral("MOV_TPMOV"), v}}; };
-    QTest::newRow("mov 0") << m(0) << false << "movimento" << "S/Alt";
-    QTest::newRow("mov 1") << m(1) << false << "movimento" << "Inc";
-    QTest::newRow("mov 2") << m(2) << false << "movimento" << "Alt";
-    QTest::newRow("mov 7") << m(7) << false << "movimento" << "Exc";
-    QTest::newRow("mov 5") << m(5) << false << "movimento" << "";
+    QTest::newRow("mov 0") << m(0) << false << "movimento"
+                           << "S/Alt";
+    QTest::newRow("mov 1") << m(1) << false << "movimento"
+                           << "Inc";
+    QTest::newRow("mov 2") << m(2) << false << "movimento"
+                           << "Alt";
+    QTest::newRow("mov 7") << m(7) << false << "movimento"
+                           << "Exc";
+    QTest::newRow("mov 5") << m(5) << false << "movimento"
+                           << "";
     const auto ec = [](int v) { return QVariantMap{{QStringLiteral("MOV_ESTCIVIL"), v}}; };
-    QTest::newRow("ec 4 native") << ec(4) << false << "estadoCivil" << "Desquitado";
-    QTest::newRow("ec 4 migrated") << ec(4) << true << "estadoCivil" << "Desq/Div";
-    QTest::newRow("ec 5 native") << ec(5) << false << "estadoCivil" << "Divorciado";
-    QTest::newRow("ec 5 migrated") << ec(5) << true << "estadoCivil" << "Outros";
-    QTest::newRow("ec 9 native") << ec(9) << false << "estadoCivil" << "";
-    QTest::newRow("ec 9 migrated") << ec(9) << true << "estadoCivil" << "";
-    QTest::newRow("ec 3") << ec(3) << false << "estadoCivil" << "Viúvo";
+    QTest::newRow("ec 4 native") << ec(4) << false << "estadoCivil"
+                                 << "Desquitado";
+    QTest::newRow("ec 4 migrated") << ec(4) << true << "estadoCivil"
+                                   << "Desq/Div";
+    QTest::newRow("ec 5 native") << ec(5) << false << "estadoCivil"
+                                 << "Divorciado";
+    QTest::newRow("ec 5 migrated") << ec(5) << true << "estadoCivil"
+                                   << "Outros";
+    QTest::newRow("ec 9 native") << ec(9) << false << "estadoCivil"
+                                 << "";
+    QTest::newRow("ec 9 migrated") << ec(9) << true << "estadoCivil"
+                                   << "";
+    QTest::newRow("ec 3") << ec(3) << false << "estadoCivil"
+                          << "Viúvo";
     const auto cpf = [](qint64 v) { return QVariantMap{{QStringLiteral("MOV_CPF"), v}}; };
-    QTest::newRow("cpf 0") << cpf(0) << false << "cpf" << "0";
-    QTest::newRow("cpf 10 digits") << cpf(1234567890) << false << "cpf" << "012.345.678-90";
-    QTest::newRow("cpf 11 digits") << cpf(12345678909) << false << "cpf" << "123.456.789-09";
-    QTest::newRow("cpf 1 digit") << cpf(7) << false << "cpf" << "000.000.000-07";
-    QTest::newRow("cpf 3 digits") << cpf(123) << false << "cpf" << "000.000.001-23";
-    QTest::newRow("spouse, female") << QVariantMap{{QStringLiteral("MOV_TIPO"), 2},
-                                                   {QStringLiteral("MOV_SEXO"), 2}}
-                                    << false << "tipoSexo" << "Conj Fem";
-    QTest::newRow("titular, male") << QVariantMap{} << false << "tipoSexo" << "Tit Masc";
+    QTest::newRow("cpf 0") << cpf(0) << false << "cpf"
+                           << "0";
+    QTest::newRow("cpf 10 digits") << cpf(1234567890) << false << "cpf"
+                                   << "012.345.678-90";
+    QTest::newRow("cpf 11 digits") << cpf(12345678909) << false << "cpf"
+                                   << "123.456.789-09";
+    QTest::newRow("cpf 1 digit") << cpf(7) << false << "cpf"
+                                 << "000.000.000-07";
+    QTest::newRow("cpf 3 digits") << cpf(123) << false << "cpf"
+                                  << "000.000.001-23";
+    QTest::newRow("spouse, female")
+        << QVariantMap{{QStringLiteral("MOV_TIPO"), 2}, {QStringLiteral("MOV_SEXO"), 2}} << false
+        << "tipoSexo"
+        << "Conj Fem";
+    QTest::newRow("titular, male") << QVariantMap{} << false << "tipoSexo"
+                                   << "Tit Masc";
     QTest::newRow("document with blanks")
         << QVariantMap{{QStringLiteral("MOV_DOCTO_NUM"), QStringLiteral("             ")},
                        {QStringLiteral("MOV_DOCTO_ORGAO"), QString()},
@@ -117,11 +136,16 @@ void TestMovementReports::rowTexts() {
 void TestMovementReports::certificate_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("ten characters") << "1234567890" << "123456789.0";
-    QTest::newRow("six characters") << "123456" << "12345.6";
-    QTest::newRow("padded") << " 123456 " << "12345.6";
-    QTest::newRow("one character") << "5" << "5";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("ten characters") << "1234567890"
+                                    << "123456789.0";
+    QTest::newRow("six characters") << "123456"
+                                    << "12345.6";
+    QTest::newRow("padded") << " 123456 "
+                            << "12345.6";
+    QTest::newRow("one character") << "5"
+                                   << "5";
 }
 
 void TestMovementReports::certificate() {
@@ -155,8 +179,8 @@ void TestMovementReports::listPages() {
     QCOMPARE(run.paginas(), perPage.size());
     QVERIFY(dev.ended);
     for (int p = 1; p <= perPage.size(); ++p) {
-        const QString date = QString(15, u' ') + QStringLiteral("Data: 12/12/2026   Página: ") +
-                             QString::number(p);
+        const QString date =
+            QString(15, u' ') + QStringLiteral("Data: 12/12/2026   Página: ") + QString::number(p);
         const Item* header = dev.find(date, p);
         QVERIFY2(header, qPrintable(date));
         QCOMPARE(header->y, 720);
@@ -203,16 +227,23 @@ void TestMovementReports::listRowColumnsAndMarks() {
     QCOMPARE(salario->y, 1440);
     QVERIFY(salario->font.bold);
     QCOMPARE(salario->font.points, 8.0);
-    QCOMPARE(salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário")),
-             16000);
+    QCOMPARE(salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário")), 16000);
     const struct {
         int x;
         const char* text;
-    } expected[] = {{240, "11"},         {1680, "Tit"},           {2040, "ANA"},
-                    {4680, "10/05/1980"}, {5640, "Masc"},          {6120, "Desq/Div"},
-                    {7000, "Inc"},        {7500, "000001234567X SSP SP 01/02/2000"},
-                    {10500, "123.456.789-09"}, {11800, "12345678901"}, {13200, "77"},
-                    {14000, "1234567890"}, {16050, "**"}};
+    } expected[] = {{240, "11"},
+                    {1680, "Tit"},
+                    {2040, "ANA"},
+                    {4680, "10/05/1980"},
+                    {5640, "Masc"},
+                    {6120, "Desq/Div"},
+                    {7000, "Inc"},
+                    {7500, "000001234567X SSP SP 01/02/2000"},
+                    {10500, "123.456.789-09"},
+                    {11800, "12345678901"},
+                    {13200, "77"},
+                    {14000, "1234567890"},
+                    {16050, "**"}};
     for (const auto& e : expected) {
         const Item* t = dev.find(QString::fromUtf8(e.text));
         QVERIFY2(t, e.text);
@@ -240,8 +271,11 @@ void TestMovementReports::listOptionsChooseTheirRows() {
         int tpmov;
         const char* flag;
         const char* name;
-    } rows[] = {{1, 0, "S", "ÉDER"}, {2, 1, "X", "bruno"}, {3, 7, "N", "Álvaro"},
-                {4, 2, "S", "Carla"}, {5, 1, "S", "ana"}};
+    } rows[] = {{1, 0, "S", "ÉDER"},
+                {2, 1, "X", "bruno"},
+                {3, 7, "N", "Álvaro"},
+                {4, 2, "S", "Carla"},
+                {5, 1, "S", "ana"}};
     for (const auto& r : rows)
         test::insertMovement(inst.db, r.ident, 1, r.tpmov, QString::fromUtf8(r.flag),
                              {{QStringLiteral("MOV_NOME"), QString::fromUtf8(r.name)}});
@@ -356,24 +390,27 @@ void TestMovementReports::capital_data() {
     QTest::addColumn<double>("valor");
     QTest::addColumn<QString>("nascimento");
     QTest::addColumn<QString>("expected");
-    const QVariantMap salario{{QStringLiteral("SBG_TPVALOR"), 1},
-                              {QStringLiteral("SBG_MULTSAL"), 24},
-                              {QStringLiteral("SBG_CAPMIN"), 30000},
-                              {QStringLiteral("SBG_IDADE_MAX_1"), 50},
-                              {QStringLiteral("SBG_CAPMAX_1"), 200000},
-                              {QStringLiteral("SBG_IDADE_MAX_2"), 70},
-                              {QStringLiteral("SBG_CAPMAX_2"), 60000}};
-    QTest::newRow("salary below the minimum") << salario << 1000.0 << "1980-05-10" << "30.000";
-    QTest::newRow("salary within its tier") << salario << 5000.0 << "1980-05-10" << "120.000";
+    const QVariantMap salario{
+        {QStringLiteral("SBG_TPVALOR"), 1},       {QStringLiteral("SBG_MULTSAL"), 24},
+        {QStringLiteral("SBG_CAPMIN"), 30000},    {QStringLiteral("SBG_IDADE_MAX_1"), 50},
+        {QStringLiteral("SBG_CAPMAX_1"), 200000}, {QStringLiteral("SBG_IDADE_MAX_2"), 70},
+        {QStringLiteral("SBG_CAPMAX_2"), 60000}};
+    QTest::newRow("salary below the minimum") << salario << 1000.0 << "1980-05-10"
+                                              << "30.000";
+    QTest::newRow("salary within its tier") << salario << 5000.0 << "1980-05-10"
+                                            << "120.000";
     // 56 years old on 12/12/2026: the second tier caps it.
     QTest::newRow("salary limited by the age tier") << salario << 5000.0 << "1970-01-01"
                                                     << "60.000";
-    QTest::newRow("capital subgroup") << QVariantMap{{QStringLiteral("SBG_TPVALOR"), 3}} << 45000.0
-                                      << "1980-05-10" << "45.000";
+    QTest::newRow("capital subgroup")
+        << QVariantMap{{QStringLiteral("SBG_TPVALOR"), 3}} << 45000.0 << "1980-05-10"
+        << "45.000";
     QTest::newRow("premium") << QVariantMap{{QStringLiteral("SBG_TPVALOR"), 2}} << 45.5
-                             << "1980-05-10" << "";
-    QTest::newRow("premium with IOF") << QVariantMap{{QStringLiteral("SBG_TPVALOR"), 4}} << 45.5
-                                      << "1980-05-10" << "";
+                             << "1980-05-10"
+                             << "";
+    QTest::newRow("premium with IOF")
+        << QVariantMap{{QStringLiteral("SBG_TPVALOR"), 4}} << 45.5 << "1980-05-10"
+        << "";
 }
 
 void TestMovementReports::capital() {
@@ -383,9 +420,9 @@ void TestMovementReports::capital() {
     QFETCH(QString, expected);
     test::Installation inst;
     useSubgroup(inst, subgroup);
-    test::insertMovement(inst.db, 1, 1, 1, QStringLiteral("N"),
-                         {{QStringLiteral("MOV_VALOR"), valor},
-                          {QStringLiteral("MOV_DTNASC"), nascimento}});
+    test::insertMovement(
+        inst.db, 1, 1, 1, QStringLiteral("N"),
+        {{QStringLiteral("MOV_VALOR"), valor}, {QStringLiteral("MOV_DTNASC"), nascimento}});
     ImpressaoMovimento run(inst.session);
     DestinoGravado d;
     QCOMPARE(run.imprimir(OpcaoImpressao::Declaracao, d), Resultado::Impresso);
@@ -402,7 +439,8 @@ void TestMovementReports::declarationFormByMigration() {
         test::Installation inst;
         useSubgroup(inst, {{QStringLiteral("SBG_MIGR_NTV"), migrado ? "S" : "N"}});
         QSettings(inst.paths().settings(), QSettings::IniFormat)
-            .setValue(QStringLiteral("company/susepProcessVG"), QStringLiteral("15414.000001/2001-01"));
+            .setValue(QStringLiteral("company/susepProcessVG"),
+                      QStringLiteral("15414.000001/2001-01"));
         test::insertMovement(inst.db, 1, 1, 1, QStringLiteral("N"));
         test::insertMovement(inst.db, 2, 1, 2, QStringLiteral("N"));
         ImpressaoMovimento run(inst.session);
@@ -414,6 +452,17 @@ void TestMovementReports::declarationFormByMigration() {
         for (const Item& i : dev.items)
             logos += i.kind == Item::Image && i.page == 1 ? 1 : 0;
         QCOMPARE(logos, migrado ? 1 : 2);
+        // No question line overprints another: each starts at least a line
+        // of its 7-point face below the one above.
+        QList<int> ys;
+        for (const Item& t : dev.texts(1)) {
+            if (t.x == 1000)
+                ys << t.y;
+        }
+        std::sort(ys.begin(), ys.end());
+        QVERIFY(ys.size() >= (migrado ? 12 : 20));
+        for (qsizetype i = 1; i < ys.size(); ++i)
+            QVERIFY2(ys.at(i) - ys.at(i - 1) >= 140, qPrintable(QString::number(ys.at(i))));
         if (migrado) {
             // The insurer's header, in one face on every page.
             for (int p = 1; p <= 2; ++p) {

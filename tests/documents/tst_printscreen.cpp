@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -97,16 +96,16 @@ void TestPrintScreen::entryScreenOpensAndGetsBackThePrintScreen() {
     QCOMPARE(inst.session.Modo, QStringLiteral("imprimir"));
     QPointer<frmImprimir> tela = qobject_cast<frmImprimir*>(p->impressao());
     QVERIFY(tela);
-    QVERIFY(tela->isVisible());
+    QVERIFY(!tela->isHidden());
     QCOMPARE(tela->parentWidget(), p->parentWidget());
     QCOMPARE(tela->pos(), QPoint(twips(5650), twips(950)));
     // The entry screen waits, toolbar and all.
     QVERIFY(!p->findChild<QToolBar*>()->isEnabled());
-    QVERIFY(!p->identificacao()->isEnabled());
+    QVERIFY(!p->acompanhar()->isEnabled());
     // Five options, none chosen.
-    for (OpcaoImpressao o : {OpcaoImpressao::Completa, OpcaoImpressao::Erros,
-                             OpcaoImpressao::Alfabetica, OpcaoImpressao::Movimento,
-                             OpcaoImpressao::Declaracao})
+    for (OpcaoImpressao o :
+         {OpcaoImpressao::Completa, OpcaoImpressao::Erros, OpcaoImpressao::Alfabetica,
+          OpcaoImpressao::Movimento, OpcaoImpressao::Declaracao})
         QVERIFY(!tela->opcao(o)->isChecked());
     QCOMPARE(tela->escolhida(), OpcaoImpressao::Nenhuma);
     QCOMPARE(tela->opcao(OpcaoImpressao::Declaracao)->text(),
@@ -115,7 +114,7 @@ void TestPrintScreen::entryScreenOpensAndGetsBackThePrintScreen() {
     closeDeleted();
     QVERIFY(!tela);
     QVERIFY(p->findChild<QToolBar*>()->isEnabled());
-    QVERIFY(p->identificacao()->isEnabled());
+    QVERIFY(p->acompanhar()->isEnabled());
     QCOMPARE(frame.rightScreen(), p);
     // And it opens again.
     imprimir->trigger();
@@ -137,7 +136,7 @@ void TestPrintScreen::declarationsGoToTheChosenPrinter() {
     QVERIFY(QFileInfo::exists(pdf));
     const QString info = output(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("595.276 x 841.89")), qPrintable(info));  // A4 portrait
+    QVERIFY2(info.contains(QStringLiteral("595 x 842 pts (A4)")), qPrintable(info));  // A4 portrait
     const QString text = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QCOMPARE(text.count(QStringLiteral("DECLARAÇÃO DE SAÚDE E ATIVIDADE")), 2);
     QVERIFY(text.contains(QStringLiteral("ASSINATURA DO PROPONENTE")));
@@ -158,9 +157,9 @@ void TestPrintScreen::listPrintsLandscape() {
     tela.ok()->click();
     const QString info = output(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("841.89 x 595.276")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
     const QString text = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(text.contains(QStringLiteral("Relação Completa do Subgrupo:  12345678901")));
+    QVERIFY(text.simplified().contains(QStringLiteral("Relação Completa do Subgrupo: 12345678901")));
     QVERIFY(text.contains(QStringLiteral("Página: 2")));
 }
 

@@ -22,8 +22,7 @@ const std::vector<Benchmark>& all() {
         {"controls", "control and validation lists over 200,000 control-log rows", &runControls},
         {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
-        {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF",
-         &runReports},
+        {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
     };
     return list;
 }

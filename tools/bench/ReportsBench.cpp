@@ -31,9 +31,10 @@ int runReports(const QString& workDir) {
     if (!db.open(path))
         return 1;
     // The first 1,000 inclusions and alterations wait for their declaration.
-    db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLAG_PROPOSTA = 'N' WHERE rowid IN (SELECT "
-                           "rowid FROM MOVIMENTO WHERE MOV_TPMOV IN (1, 2) ORDER BY rowid LIMIT ?)"),
-            {kDue});
+    db.exec(
+        QStringLiteral("UPDATE MOVIMENTO SET MOV_FLAG_PROPOSTA = 'N' WHERE rowid IN (SELECT "
+                       "rowid FROM MOVIMENTO WHERE MOV_TPMOV IN (1, 2) ORDER BY rowid LIMIT ?)"),
+        {kDue});
     Sessao s(db, ui, clock, Paths(workDir));
     if (s.SelecionarSubgrupo(kBenchSubgroup) != Sessao::Selecao::Selecionado) {
         err << "reports: subgrupo ausente" << Qt::endl;
@@ -53,8 +54,8 @@ int runReports(const QString& workDir) {
     figure(kName, QStringLiteral("dsa_seconds"), tDsa, QStringLiteral("s"));
     figure(kName, QStringLiteral("dsa_pages"), run.paginas(), QString());
     figure(kName, QStringLiteral("dsa_marked"), run.marcadas(), QString());
-    const qint64 left = db.count(
-        QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_FLAG_PROPOSTA = 'N'"));
+    const qint64 left =
+        db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_FLAG_PROPOSTA = 'N'"));
     figure(kName, QStringLiteral("dsa_left_due"), double(left), QString());
     figure(kName, QStringLiteral("peak_rss"), peakRssMb(), QStringLiteral("MB"));
     return 0;
