@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "common/Formats.h"
+#include "common/UserInteraction.h"
 #include "documents/Artwork.h"
 #include "documents/ReportTexts.h"
 #include "movement/MovimentoValores.h"
@@ -18,6 +19,7 @@ constexpr int kUltima = 9600;  // a row below it starts a page
 constexpr int kPasso = 240;
 constexpr int kDireitaValor = 16000;
 constexpr int kMarca = 16050;
+constexpr int kLinhasPorPausa = 500;
 
 struct Coluna {
     int x;
@@ -59,12 +61,15 @@ RelacaoMovimento::RelacaoMovimento(Page& page, EstadoImpressao& estado, const Pa
 void RelacaoMovimento::imprimir(const std::vector<MovimentoValores>& linhas) {
     m_page.setOrientation(Orientation::Landscape);
     m_estado.linhaAtual = 12000;
+    int feitas = 0;
     for (const MovimentoValores& v : linhas) {
         if (m_estado.linhaAtual > kUltima)
             cabecalho();
         linha(v);
         m_estado.linhaAtual += kPasso;
         ++m_estado.linhasNaPagina;
+        if (m_ui && ++feitas % kLinhasPorPausa == 0)
+            m_ui->keepAlive();
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace quorvel {
 struct MovimentoValores;
-}
+class UserInteraction;
+}  // namespace quorvel
 
 namespace quorvel::documents {
 
@@ -25,6 +26,9 @@ public:
 
     static constexpr int kLinhasPorPagina = 34;
 
+    // Lets the screen's pending events run every few hundred rows.
+    void setInteraction(UserInteraction* ui) { m_ui = ui; }
+
 private:
     void cabecalho();
     void linha(const MovimentoValores& v);
@@ -35,6 +39,7 @@ private:
     QString m_titulo;
     QDate m_hoje;
     QString m_rotuloValor;
+    UserInteraction* m_ui = nullptr;
 };
 
 // The value column's heading by SBG_TPVALOR.

@@ -149,6 +149,7 @@ ImpressaoMovimento::Resultado ImpressaoMovimento::imprimir(OpcaoImpressao o,
         } else {
             RelacaoMovimento lista(page, estado, m_s.parametros, titulo(o, m_s.CodSubgrupo),
                                    m_s.clock.today());
+            lista.setInteraction(&m_s.ui);
             lista.imprimir(linhas);
             m_paginas = estado.contadorPagina - 1;
         }

@@ -1,7 +1,7 @@
-#include <QProcess>
 #include <QtTest>
 
 #include "../documents/ReportFixture.h"
+#include "support/Programs.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;
@@ -20,25 +20,10 @@ private slots:
 
 namespace {
 
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(test::binary(QStringLiteral("quorvel-cli")), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString output(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return test::runProgram(test::binary(QStringLiteral("quorvel-cli")), args);
 }
 
 Run report(const QString& root, const QString& option, const QString& file) {
@@ -87,8 +72,8 @@ void TestCliReport::listOfEachOption() {
     const Run r = report(inst.root(), option, pdf);
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.startsWith(pdf));
-    const QString text =
-        output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = test::outputOf(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // The layout squeezes runs of blanks.
     QVERIFY2(text.simplified().contains(title.simplified()), qPrintable(text));
     // Today from the clock.
@@ -114,7 +99,7 @@ void TestCliReport::declarationsAreMarkedOnceTheFileIsComplete() {
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QStringLiteral("2 declaração(ões) marcada(s)")), qPrintable(r.out));
     QVERIFY(!QFileInfo::exists(pdf + QStringLiteral(".parcial")));
-    QVERIFY(output(QStringLiteral("pdfinfo"), {pdf})
+    QVERIFY(test::outputOf(QStringLiteral("pdfinfo"), {pdf})
                 .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
     QCOMPARE(flags(inst.root()), (QStringList{"S", "N", "S", "N"}));
     // Nothing is due any more.

@@ -35,6 +35,7 @@ private slots:
     void declarationFormByMigration();
     void declarationFramesAndValues();
     void failureEndsTheDocumentWithTheScreensSource();
+    void longListLetsEventsRun();
 };
 
 namespace {
@@ -577,6 +578,23 @@ void TestMovementReports::failureEndsTheDocumentWithTheScreensSource() {
         QCOMPARE(e.number(), kUserError);
     }
     QCOMPARE(inst.ui.busyDepth, 0);
+}
+
+void TestMovementReports::longListLetsEventsRun() {
+    test::Installation inst;
+    useSubgroup(inst);
+    {
+        Transaction t(inst.db);
+        for (int i = 1; i <= 1000; ++i)
+            test::insertMovement(inst.db, i, 1, 1, QStringLiteral("S"));
+        t.commit();
+    }
+    ImpressaoMovimento run(inst.session);
+    DestinoGravado d;
+    QCOMPARE(run.imprimir(OpcaoImpressao::Alfabetica, d), Resultado::Impresso);
+    QCOMPARE(d.device.pages, 30);  // 29 pages of 34 and one of 14
+    // Twice while reading, twice while printing; never per row.
+    QCOMPARE(inst.ui.keepAliveCalls, 4);
 }
 
 QTEST_MAIN(TestMovementReports)

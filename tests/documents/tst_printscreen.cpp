@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -16,6 +15,7 @@
 #include "session/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
+#include "support/Programs.h"
 #include "support/ScriptedPrintDialog.h"
 
 using namespace quorvel;
@@ -40,13 +40,6 @@ void closeDeleted() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QString output(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 void useSubgroup(test::Installation& inst) {
     test::insertSubgroup(inst.db, test::kSubgrupo, QStringLiteral("METALÚRGICA AURORA"));
     QCOMPARE(inst.session.SelecionarSubgrupo(test::kSubgrupo), Sessao::Selecao::Selecionado);
@@ -61,16 +54,6 @@ std::unique_ptr<test::ScriptedPrintDialog> toPdf(const QString& path) {
     };
     return d;
 }
-
-// The error report shows through the test's dialogs.
-struct Library {
-    explicit Library(test::Installation& inst) {
-        qputenv("QUORVEL_HOME", inst.root().toUtf8());
-        quorlink::usarInteracao(&inst.ui);
-        quorlink::InicializarBiblioteca();
-    }
-    ~Library() { quorlink::usarInteracao(nullptr); }
-};
 
 }  // namespace
 
@@ -134,10 +117,10 @@ void TestPrintScreen::declarationsGoToTheChosenPrinter() {
     tela.ok()->click();
     QCOMPARE(d->shown, 1);
     QVERIFY(QFileInfo::exists(pdf));
-    const QString info = output(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = test::outputOf(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("595 x 842 pts (A4)")), qPrintable(info));  // A4 portrait
-    const QString text = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = test::outputOf(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QCOMPARE(text.count(QStringLiteral("DECLARAÇÃO DE SAÚDE E ATIVIDADE")), 2);
     QVERIFY(text.contains(QStringLiteral("ASSINATURA DO PROPONENTE")));
     QCOMPARE(test::flagsOfDeclarationRows(inst.db), (QStringList{"S", "N", "S", "N"}));
@@ -155,11 +138,12 @@ void TestPrintScreen::listPrintsLandscape() {
     tela.show();
     tela.opcao(OpcaoImpressao::Alfabetica)->click();
     tela.ok()->click();
-    const QString info = output(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = test::outputOf(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
-    const QString text = output(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(text.simplified().contains(QStringLiteral("Relação Completa do Subgrupo: 12345678901")));
+    const QString text = test::outputOf(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(
+        text.simplified().contains(QStringLiteral("Relação Completa do Subgrupo: 12345678901")));
     QVERIFY(text.contains(QStringLiteral("Página: 2")));
 }
 
@@ -196,7 +180,10 @@ void TestPrintScreen::nothingToPrintIsSaid() {
 
 void TestPrintScreen::failureGoesToTheErrorReport() {
     test::Installation inst;
-    Library library(inst);
+    // The error report shows through the test's dialogs.
+    qputenv("QUORVEL_HOME", inst.root().toUtf8());
+    const quorlink::UsoDaBiblioteca biblioteca(inst.ui, inst.clock);
+    quorlink::InicializarBiblioteca();
     useSubgroup(inst);
     test::insertDeclarationRows(inst.db);
     // A printer that cannot start the document.
