@@ -22,6 +22,7 @@ LinhasEmpresa LinhasEmpresa::ler(const QString& settingsFile) {
     l.fabricanteCnpj = value(chave::kFabricanteCnpj, "00.000.000/0000-00");
     l.processoSusepVG = value(chave::kProcessoSusepVG, "00000.000000/0000-00");
     l.processoSusepAP = value(chave::kProcessoSusepAP, "00000.000000/0000-00");
+    l.bancoNtv = value(chave::kBancoNtv, "UNIBANCO");
     return l;
 }
 

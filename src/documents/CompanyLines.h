@@ -4,9 +4,10 @@
 
 namespace quorvel::documents {
 
-// The settings keys of the company data printed on the documents: the
-// lines under the statement's totals box and the insurer's header of the
-// health declarations (quorvel.ini; README "Settings").
+// The settings keys of the printed company data: the lines under the
+// statement's totals box, the bank named on the life-company slip and the
+// insurer's header of the health declarations (quorvel.ini; README
+// "Settings").
 namespace chave {
 inline const QString kSeguradoraEndereco = QStringLiteral("company/insurerAddress");
 inline const QString kSeguradoraCnpj = QStringLiteral("company/insurerCnpj");
@@ -17,6 +18,7 @@ inline const QString kFabricanteCnpj = QStringLiteral("company/makerCnpj");
 // subgroups.
 inline const QString kProcessoSusepVG = QStringLiteral("company/susepProcessVG");
 inline const QString kProcessoSusepAP = QStringLiteral("company/susepProcessAP");
+inline const QString kBancoNtv = QStringLiteral("slip/lifeCompanyBank");
 }  // namespace chave
 
 struct LinhasEmpresa {
@@ -27,6 +29,7 @@ struct LinhasEmpresa {
     QString fabricanteCnpj;
     QString processoSusepVG;  // group life
     QString processoSusepAP;  // personal accidents
+    QString bancoNtv;  // the bank's name on the life-company slip
 
     // The values of SETTINGSFILE; a key it does not hold takes its
     // placeholder default.
