@@ -29,7 +29,7 @@ struct LinhasEmpresa {
     QString fabricanteCnpj;
     QString processoSusepVG;  // group life
     QString processoSusepAP;  // personal accidents
-    QString bancoNtv;  // the bank's name on the life-company slip
+    QString bancoNtv;         // the bank's name on the life-company slip
 
     // The values of SETTINGSFILE; a key it does not hold takes its
     // placeholder default.
