@@ -1,6 +1,6 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
-#include "documents/MovementReports.h"
+#include "documents/ImpressaoMovimento.h"
 
 namespace quorvel::cli {
 

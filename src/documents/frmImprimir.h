@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "documents/MovementReports.h"
+#include "documents/ImpressaoMovimento.h"
 #include "documents/PrintDialog.h"
 
 class QPushButton;

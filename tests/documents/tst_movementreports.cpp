@@ -5,9 +5,9 @@
 #include "common/Error.h"
 #include "documents/DeclarationFrames.h"
 #include "documents/Fonts.h"
-#include "documents/MovementReports.h"
+#include "documents/ImpressaoMovimento.h"
 #include "documents/RecordingDevice.h"
-#include "documents/ReportTexts.h"
+#include "documents/TextosLinha.h"
 #include "movement/MovimentoValores.h"
 
 using namespace quorvel;

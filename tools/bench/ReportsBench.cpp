@@ -9,7 +9,7 @@
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "documents/MovementReports.h"
+#include "documents/ImpressaoMovimento.h"
 #include "session/Sessao.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/MovementData.h"

@@ -1,4 +1,4 @@
-#include "documents/HealthDeclaration.h"
+#include "documents/DeclaracaoSaude.h"
 
 #include "common/Dates.h"
 #include "common/Error.h"
@@ -6,7 +6,7 @@
 #include "documents/Artwork.h"
 #include "documents/DeclarationFrames.h"
 #include "documents/Page.h"
-#include "documents/ReportTexts.h"
+#include "documents/TextosLinha.h"
 #include "movement/MovimentoValores.h"
 #include "movement/ValidationRules.h"
 

@@ -1,4 +1,4 @@
-#include "documents/MovementReports.h"
+#include "documents/ImpressaoMovimento.h"
 
 #include <QFile>
 
@@ -6,9 +6,9 @@
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
-#include "documents/HealthDeclaration.h"
-#include "documents/MovementList.h"
+#include "documents/DeclaracaoSaude.h"
 #include "documents/PdfDevice.h"
+#include "documents/RelacaoMovimento.h"
 #include "session/Sessao.h"
 
 namespace quorvel::documents {

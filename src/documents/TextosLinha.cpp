@@ -1,4 +1,4 @@
-#include "documents/ReportTexts.h"
+#include "documents/TextosLinha.h"
 
 #include "common/Formats.h"
 #include "documents/StatementFormats.h"

@@ -1,11 +1,11 @@
-#include "documents/MovementList.h"
+#include "documents/RelacaoMovimento.h"
 
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "common/Formats.h"
 #include "common/UserInteraction.h"
 #include "documents/Artwork.h"
-#include "documents/ReportTexts.h"
+#include "documents/TextosLinha.h"
 #include "movement/MovimentoValores.h"
 
 namespace quorvel::documents {
