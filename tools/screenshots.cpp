@@ -118,6 +118,12 @@ int main(int argc, char* argv[]) {
         entry->acompanhar()->click();
         entry->botao(MovementEntry::Acao::Consultar)->trigger();
         save(frame, outDir, QStringLiteral("16-consulta"));
+        delete entry->consulta();
+        QApplication::processEvents();
+        entry->botao(MovementEntry::Acao::Imprimir)->trigger();
+        save(frame, outDir, QStringLiteral("17-imprimir"));
+        delete entry->impressao();
+        QApplication::processEvents();
     }
 
     // The HR import: the file frame, a file with errors, the lives to exclude.

@@ -4,6 +4,7 @@
 
 #include "documents/frmControles.h"
 #include "documents/frmFatura.h"
+#include "documents/frmImprimir.h"
 #include "exchange/LiveConnectionServices.h"
 #include "exchange/frmConexao.h"
 #include "import/frmManutencao.h"
@@ -17,8 +18,13 @@ void registrarTelas(MainFrame& frame) {
     // "Digitação" replaces the maintenance screen with the entry screen.
     frame.registerScreen(MainMenu::Button::Manutencao, [&frame](Sessao& s) -> QWidget* {
         auto* screen = new frmManutencao(s);
-        QObject::connect(screen, &frmManutencao::digitacaoEscolhida, &frame,
-                         [&frame, &s] { frame.showRight(new frmPrincipal(s)); });
+        QObject::connect(screen, &frmManutencao::digitacaoEscolhida, &frame, [&frame, &s] {
+            auto* entrada = new frmPrincipal(s);
+            // "Imprimir" opens the print screen, a documents screen.
+            entrada->setTelaImpressao(
+                [](Sessao& sessao, QWidget* parent) { return new frmImprimir(sessao, parent); });
+            frame.showRight(entrada);
+        });
         return screen;
     });
     // Also for a new subgroup's initial load and while updates wait.

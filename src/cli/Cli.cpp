@@ -50,6 +50,7 @@ const std::vector<Command>& commands() {
         {"import", "import CODIGO ARQUIVO [--whole] [--exclude-missing]", &cmdImport},
         {"invoices", "invoices CODIGO", &cmdInvoices},
         {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView},
+        {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport},
     };
     return all;
 }

@@ -62,5 +62,6 @@ int cmdPdf(Context& ctx, const QStringList& args);
 int cmdImport(Context& ctx, const QStringList& args);
 int cmdInvoices(Context& ctx, const QStringList& args);
 int cmdView(Context& ctx, const QStringList& args);
+int cmdReport(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 namespace quorvel::documents {
 
@@ -9,5 +10,8 @@ namespace quorvel::documents {
 const QImage& makerLogo();    // TREVALINOS
 const QImage& insurerLogo();  // Nortavia
 const QImage& scissors();     // the cut mark of the slips, blades to the left
+
+// The maker's logo painted "at its own size", in twips.
+inline constexpr QSize kLogoFabricante{2200, 700};
 
 }  // namespace quorvel::documents

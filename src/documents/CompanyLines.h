@@ -5,14 +5,19 @@
 namespace quorvel::documents {
 
 // The settings keys of the printed company data: the lines under the
-// statement's totals box and the bank named on the life-company slip
-// (quorvel.ini; README "Settings").
+// statement's totals box, the bank named on the life-company slip and the
+// insurer's header of the health declarations (quorvel.ini; README
+// "Settings").
 namespace chave {
 inline const QString kSeguradoraEndereco = QStringLiteral("company/insurerAddress");
 inline const QString kSeguradoraCnpj = QStringLiteral("company/insurerCnpj");
 inline const QString kFabricanteEndereco = QStringLiteral("company/makerAddress");
 inline const QString kFabricanteTelefone = QStringLiteral("company/makerTelephone");
 inline const QString kFabricanteCnpj = QStringLiteral("company/makerCnpj");
+// The insurer's process numbers on the health declarations of migrated
+// subgroups.
+inline const QString kProcessoSusepVG = QStringLiteral("company/susepProcessVG");
+inline const QString kProcessoSusepAP = QStringLiteral("company/susepProcessAP");
 inline const QString kBancoNtv = QStringLiteral("slip/lifeCompanyBank");
 }  // namespace chave
 
@@ -22,7 +27,9 @@ struct LinhasEmpresa {
     QString fabricanteEndereco;
     QString fabricanteTelefone;
     QString fabricanteCnpj;
-    QString bancoNtv;  // the bank's name on the life-company slip
+    QString processoSusepVG;  // group life
+    QString processoSusepAP;  // personal accidents
+    QString bancoNtv;         // the bank's name on the life-company slip
 
     // The values of SETTINGSFILE; a key it does not hold takes its
     // placeholder default.

@@ -69,6 +69,15 @@ frmPrincipal::~frmPrincipal() {
         disconnect(m_consulta, nullptr, this, nullptr);
         delete m_consulta;
     }
+    if (m_impressao) {
+        disconnect(m_impressao, nullptr, this, nullptr);
+        delete m_impressao;
+    }
+}
+
+void frmPrincipal::setTelaImpressao(FabricaTela fabrica) {
+    m_fabricaImpressao = std::move(fabrica);
+    m_acoes[Acao::Imprimir]->setEnabled(bool(m_fabricaImpressao));
 }
 
 void frmPrincipal::construir() {
@@ -90,7 +99,7 @@ void frmPrincipal::construir() {
         m_acoes[a] = act;
         connect(act, &QAction::triggered, this, [this, a = a] { acao(a); });
     }
-    // The print screen comes later.
+    // Until the program hands over the print screen.
     m_acoes[Acao::Imprimir]->setEnabled(false);
     m_voltar = m_toolbar->addAction(QStringLiteral("Voltar"));
     connect(m_voltar, &QAction::triggered, this, [this] {
@@ -491,7 +500,7 @@ void frmPrincipal::acao(Acao a) {
     puxar();
     if (!m_e.toolbar(a))
         return;
-    if (a == Acao::Consultar)
+    if (a == Acao::Consultar || a == Acao::Imprimir)
         fecharConsulta();
     mostrar();
     if (a == Acao::Incluir || a == Acao::Excluir)
@@ -503,6 +512,8 @@ void frmPrincipal::acao(Acao a) {
     }
     if (a == Acao::Consultar)
         abrirConsulta(false);
+    if (a == Acao::Imprimir)
+        abrirImpressao();
 }
 
 void frmPrincipal::gravar() {
@@ -548,21 +559,43 @@ void frmPrincipal::abrirConsulta(bool acompanhamento) {
     if (acompanhamento) {
         colocar(150, 1450, 5300, 4650);
         m_acompanhar->setText(QStringLiteral("Desativar Acompanhamento"));
+        connect(c, &QObject::destroyed, this, [this] {
+            m_acompanhando = false;
+            m_acompanhar->setText(QStringLiteral("Acompanhar Digitação"));
+        });
+        c->show();
+        c->raise();
     } else {
-        // In front of the entry screen, which waits until "Sair".
-        colocar(5650, 950, 6200, 6050);
-        m_corpo->setEnabled(false);
-        m_toolbar->setEnabled(false);
+        emFrente(c);
     }
     connect(c, &frmConsulta::linhaEscolhida, this, &frmPrincipal::escolherDaConsulta);
-    connect(c, &QObject::destroyed, this, [this] {
+}
+
+void frmPrincipal::abrirImpressao() {
+    if (!m_fabricaImpressao || m_impressao)
+        return;
+    QWidget* area = parentWidget() ? parentWidget() : this;
+    m_impressao = m_fabricaImpressao(m_s, area);
+    emFrente(m_impressao);
+}
+
+// The consultation and the print screen stand in front of the entry screen,
+// which waits, disabled, until they close.
+void frmPrincipal::emFrente(QWidget* tela) {
+    QWidget* area = parentWidget() ? parentWidget() : this;
+    const QPoint origem = area == this ? QPoint(-twips(5600), 0) : QPoint();
+    const QPoint p = origem + QPoint(twips(5650), twips(950));
+    tela->setGeometry(std::max(p.x(), 0), std::max(p.y(), 0), twips(6200), twips(6050));
+    m_corpo->setEnabled(false);
+    m_toolbar->setEnabled(false);
+    connect(tela, &QObject::destroyed, this, [this] {
         m_acompanhando = false;
         m_acompanhar->setText(QStringLiteral("Acompanhar Digitação"));
         m_corpo->setEnabled(true);
         m_toolbar->setEnabled(true);
     });
-    c->show();
-    c->raise();
+    tela->show();
+    tela->raise();
 }
 
 void frmPrincipal::fecharConsulta() {

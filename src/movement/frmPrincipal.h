@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "movement/MovementEntry.h"
@@ -28,6 +29,13 @@ class frmPrincipal : public QWidget {
 public:
     explicit frmPrincipal(Sessao& s, QWidget* parent = nullptr);
     ~frmPrincipal() override;
+
+    // Makes the print screen, which lives in a layer above this one; the
+    // program sets it when it composes the screens. "Imprimir" stays
+    // disabled without it.
+    using FabricaTela = std::function<QWidget*(Sessao&, QWidget* parent)>;
+    void setTelaImpressao(FabricaTela fabrica);
+    QWidget* impressao() const { return m_impressao; }
 
     MovementEntry& entrada() { return m_e; }
     QAction* botao(MovementEntry::Acao a) const { return m_acoes.at(a); }
@@ -63,6 +71,8 @@ private:
     void alternarAcompanhamento();
     void abrirConsulta(bool acompanhamento);
     void fecharConsulta();
+    void abrirImpressao();
+    void emFrente(QWidget* tela);
     void datas(QLineEdit* e);
 
     Sessao& m_s;
@@ -113,6 +123,8 @@ private:
     QPushButton* m_salvar;
     QPushButton* m_desprezar;
     QPointer<frmConsulta> m_consulta;
+    FabricaTela m_fabricaImpressao;
+    QPointer<QWidget> m_impressao;
     bool m_acompanhando = false;
 };
 

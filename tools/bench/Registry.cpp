@@ -12,6 +12,7 @@ int runHistory(const QString& workDir);
 int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
 int runViewer(const QString& workDir);
+int runReports(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -25,6 +26,7 @@ const std::vector<Benchmark>& all() {
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
         {"import", "HR file of 50,000 lines over a 25,000-life subgroup", &runImport},
         {"viewer", "invoice viewer over 50,000 lives: first rows and a prefix reload", &runViewer},
+        {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
     };
     return list;
 }
