@@ -60,7 +60,8 @@ QString recebidoPendente(const Paths& paths, QChar kind, const QString& code) {
 }
 
 QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog) {
-    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida)
+    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida &&
+        !recusaPorLimite(e.description()))
         return {};
     const QString pasta = s.paths.recDir() + QStringLiteral("/recusados");
     if (!Paths::makeOwnerOnlyFolder(pasta))

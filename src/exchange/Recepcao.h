@@ -92,7 +92,7 @@ private:
 QString recebidoPendente(const Paths& paths, QChar kind, const QString& code);
 
 // A file refused for a reason no retry can change (an invoice already
-// received, another subgroup's file) would block every later reception of
+// received, another subgroup's file, a file or a line over its cap) would block every later reception of
 // the subgroup: it is set aside in REC/recusados/ (under its name and the
 // time) and the control log (type TIPOLOG) says where and why. Anything else
 // may succeed later and stays. Returns the new path, empty when it stays.
