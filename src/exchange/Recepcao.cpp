@@ -267,7 +267,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
     m_s.ui.progressStart(QString(), kProcessando, progresso(arquivo.Tamanho()));
     // Every line is filed by its key; nearly all lines are lives.
     if (const RecordLayout* vida = receivedLayout(QLatin1Char('5'), variant))
-        m_col.chaves.Reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
+        montador.reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
     qint64 lidos = 0;
     int linhas = 0;
     while (!arquivo.FimDoArquivo()) {
@@ -383,9 +383,10 @@ void RECEPCAO::concluirFatura() {
         gravaControle(kLogOk, QStringLiteral("OK"));
         return;
     }
-    std::vector<VidaFaturada> vidas =
-        vidasDaFatura(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
-    ligarConjuges(m_s.Conexao, code, vidas);
+    // Walked from VIDAS twice rather than held: the movement goes between
+    // the two walks, so the spouses are linked before.
+    VidasDaFatura vidas(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
+    vidas.ligarConjuges();
     const int entradas = conciliarMovimento(m_s, code, vidas, tipoLog());
     m_diferencas = entradas;
     if (entradas == 0)

@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
+#include "exchange/ReceivedLayouts.h"
 #include "exchange/ReceptionCheck.h"
 
 using namespace quorvel;
