@@ -142,15 +142,15 @@ void Validacao::resetMarks() {
         QString flag;
     };
     std::vector<Volta> voltas;
-    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
-                        QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
-                                       "MOV_TPMOV <> 0 AND MOV_FLAG_PROPOSTA = ?"),
-                    {m_code, QStringLiteral("X")}, [&](const Row& r) {
-                        const int tpmov = int(r.integer(cTpmov));
-                        const bool pendente = tpmov == 1 || tpmov == 2;
-                        voltas.push_back(
-                            {chaveDe(r), pendente ? veredito(r) : QStringLiteral("S")});
-                    });
+    m_db.forEachRow(
+        QStringLiteral("SELECT ") + kColunas +
+            QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                           "MOV_TPMOV <> 0 AND MOV_FLAG_PROPOSTA = ?"),
+        {m_code, QStringLiteral("X")}, [&](const Row& r) {
+            const int tpmov = int(r.integer(cTpmov));
+            const bool pendente = tpmov == 1 || tpmov == 2;
+            voltas.push_back({chaveDe(r), pendente ? veredito(r) : QStringLiteral("S")});
+        });
     for (const Volta& v : voltas)
         Marca_Proposta(m_db, m_code, v.chave.ident, v.chave.tipo, v.flag);
 }
@@ -159,42 +159,44 @@ bool Validacao::idadeECapital() {
     std::vector<Chave> erros;
     int contador = 0;
     int n = 0;
-    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM MOVIMENTO WHERE ") +
-                        kMovimento,
+    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
+                        QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
                     {m_code}, [&](const Row& r) {
-        tick(++n);
-        const Chave chave = chaveDe(r);
-        const QDate nascimento = r.date(cDtnasc);
-        // Without a birth date the age cannot be told: an error as an age
-        // below the minimum is.
-        if (!nascimento.isValid() || idade(nascimento) < 14) {
-            erros.push_back(chave);
-            ++contador;
-            return;
-        }
-        if (m_p.SBG_TPVALOR != 1 && m_p.SBG_TPVALOR != 3)
-            return;
-        const int anos = idade(nascimento);
-        const Money valor = r.money(cValor);
-        // Cents, so that a capital with cents is compared exactly.
-        const qint64 capital = m_p.SBG_TPVALOR == 1
-                                   ? Money::fromUnits(Capital_Do_Salario(m_p, valor, anos)).cents()
-                                   : valor.cents();
-        bool erro = false;
-        if (capital < m_p.SBG_CAPMIN * 100) {
-            erro = true;
-            ++contador;
-        }
-        // Above a whole maximum exactly when its next whole unit is.
-        const qint64 unidades = capital >= 0 ? (capital + 99) / 100 : -((-capital) / 100);
-        qint64 maximo = 0;
-        if (!Verifica_Capital(m_p, unidades, anos, maximo)) {
-            erro = true;
-            ++contador;
-        }
-        if (erro)
-            erros.push_back(chave);
-    });
+                        tick(++n);
+                        const Chave chave = chaveDe(r);
+                        const QDate nascimento = r.date(cDtnasc);
+                        // Without a birth date the age cannot be told: an error as an age
+                        // below the minimum is.
+                        if (!nascimento.isValid() || idade(nascimento) < 14) {
+                            erros.push_back(chave);
+                            ++contador;
+                            return;
+                        }
+                        if (m_p.SBG_TPVALOR != 1 && m_p.SBG_TPVALOR != 3)
+                            return;
+                        const int anos = idade(nascimento);
+                        const Money valor = r.money(cValor);
+                        // Cents, so that a capital with cents is compared exactly.
+                        const qint64 capital =
+                            m_p.SBG_TPVALOR == 1
+                                ? Money::fromUnits(Capital_Do_Salario(m_p, valor, anos)).cents()
+                                : valor.cents();
+                        bool erro = false;
+                        if (capital < m_p.SBG_CAPMIN * 100) {
+                            erro = true;
+                            ++contador;
+                        }
+                        // Above a whole maximum exactly when its next whole unit is.
+                        const qint64 unidades =
+                            capital >= 0 ? (capital + 99) / 100 : -((-capital) / 100);
+                        qint64 maximo = 0;
+                        if (!Verifica_Capital(m_p, unidades, anos, maximo)) {
+                            erro = true;
+                            ++contador;
+                        }
+                        if (erro)
+                            erros.push_back(chave);
+                    });
     marcar(erros);
     if (contador == 0)
         return true;
@@ -207,28 +209,27 @@ int Validacao::cpfEDocumento(bool& ok) {
     int linhas = 0;
     int cpfErros = 0;
     int docErros = 0;
-    m_db.forEachRow(
-        QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
-                       "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
-                       "FROM MOVIMENTO WHERE ") +
-            conjunto(),
-        {m_code}, [&](const Row& r) {
-            tick(++linhas);
-            bool erro = false;
-            QString cpf = QString::number(r.integer(3));
-            if (!Valida_CPF(cpf)) {
-                erro = true;
-                ++cpfErros;
-            }
-            if (r.integer(2) != 0 &&
-                !Valida_Documento(m_p, m_s.clock, r.text(5), r.text(6), r.text(7), r.text(8),
-                                  dates::toScreen(r.date(4)))) {
-                erro = true;
-                ++docErros;
-            }
-            if (erro)
-                erros.push_back(chaveDe(r));
-        });
+    m_db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
+                                   "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
+                                   "FROM MOVIMENTO WHERE ") +
+                        conjunto(),
+                    {m_code}, [&](const Row& r) {
+                        tick(++linhas);
+                        bool erro = false;
+                        QString cpf = QString::number(r.integer(3));
+                        if (!Valida_CPF(cpf)) {
+                            erro = true;
+                            ++cpfErros;
+                        }
+                        if (r.integer(2) != 0 &&
+                            !Valida_Documento(m_p, m_s.clock, r.text(5), r.text(6), r.text(7),
+                                              r.text(8), dates::toScreen(r.date(4)))) {
+                            erro = true;
+                            ++docErros;
+                        }
+                        if (erro)
+                            erros.push_back(chaveDe(r));
+                    });
     marcar(erros);
     if (cpfErros > 0)
         aviso(QStringLiteral("Há ") + palavra() + QStringLiteral(" com CPF inválido"));
@@ -254,20 +255,20 @@ bool Validacao::duplicados(const char* coluna, bool marcaAtual, bool marcaAnteri
                                    "WHERE %2 AND %1 <> 0 ORDER BY %1, MOV_TIPO")
                         .arg(col, where),
                     {m_code}, [&](const Row& r) {
-        tick(++n);
-        const Chave chave = chaveDe(r);
-        const qint64 valor = r.integer(2);
-        if (valor == anterior.valor && chave.tipo == anterior.tipo) {
-            ++contador;
-            if (marcaAtual)
-                erros.push_back(chave);
-            if (marcaAnterior)
-                anteriores.push_back({anterior.ident, anterior.tipo});
-        }
-        anterior.valor = valor;
-        anterior.tipo = chave.tipo;
-        anterior.ident = chave.ident;
-    });
+                        tick(++n);
+                        const Chave chave = chaveDe(r);
+                        const qint64 valor = r.integer(2);
+                        if (valor == anterior.valor && chave.tipo == anterior.tipo) {
+                            ++contador;
+                            if (marcaAtual)
+                                erros.push_back(chave);
+                            if (marcaAnterior)
+                                anteriores.push_back({anterior.ident, anterior.tipo});
+                        }
+                        anterior.valor = valor;
+                        anterior.tipo = chave.tipo;
+                        anterior.ident = chave.ident;
+                    });
     marcar(erros);
     for (const Chave& c : anteriores)
         Marca_Erro_Dupl(m_db, m_code, c.ident, c.tipo);
@@ -281,8 +282,8 @@ bool Validacao::declaracoes() {
     std::vector<Chave> liberadas;
     int faltando = 0;
     int n = 0;
-    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM MOVIMENTO WHERE ") +
-                        kMovimento,
+    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
+                        QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
                     {m_code}, [&](const Row& r) {
                         tick(++n);
                         const QString v = veredito(r);

@@ -324,13 +324,13 @@ void TestReconciliation::walkedLivesDoWhatHeldLivesDo() {
     };
     auto movement = [](Database& db) {
         QStringList out;
-        db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_NOME, MOV_CPF, "
-                                     "MOV_IDTITCONJ FROM MOVIMENTO ORDER BY 1, 2"),
-                      {}, [&](const Row& r) {
-                          out << QStringList{r.text(0), r.text(1), r.text(2), r.text(3),
-                                             r.text(4)}
-                                     .join(QLatin1Char('|'));
-                      });
+        db.forEachRow(
+            QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_NOME, MOV_CPF, "
+                           "MOV_IDTITCONJ FROM MOVIMENTO ORDER BY 1, 2"),
+            {}, [&](const Row& r) {
+                out << QStringList{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)}.join(
+                    QLatin1Char('|'));
+            });
         return out;
     };
     const DestinoMovimento destino{kCode, ModoRecepcao::Antigo, QString()};
@@ -355,7 +355,7 @@ void TestReconciliation::walkedLivesDoWhatHeldLivesDo() {
     QCOMPARE(conciliarMovimento(walked.session, kCode, fonte, kLogRecepcao), heldLog);
     QCOMPARE(reconstruirMovimento(walked.session, destino, params(3), fonte), heldRows);
 
-    QCOMPARE(heldLog, 3);  // the name of 111, 222 not in the movement, the leftover 444
+    QCOMPARE(heldLog, 3);   // the name of 111, 222 not in the movement, the leftover 444
     QCOMPARE(heldRows, 2);  // 222 was excluded
     QCOMPARE(logTexts(walked.db), logTexts(held.db));
     QCOMPARE(movement(walked.db), movement(held.db));

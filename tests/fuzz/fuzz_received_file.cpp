@@ -158,9 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(completo);
-    FUZZ_CHECK(g->db.scalar(QStringLiteral("SELECT SBG_BLOQ FROM PARAMETRO WHERE SBG_CODSBG = ?"),
-                            {kCode})
-                   .toInt() == 0);
+    FUZZ_CHECK(
+        g->db.scalar(QStringLiteral("SELECT SBG_BLOQ FROM PARAMETRO WHERE SBG_CODSBG = ?"), {kCode})
+            .toInt() == 0);
     FUZZ_CHECK(!ui.progressOpen);
     FUZZ_CHECK(g->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() ==
                QStringLiteral("ok"));

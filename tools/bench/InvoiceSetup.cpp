@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <QTextStream>
+#include <functional>
 
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
