@@ -101,7 +101,9 @@ private:
 };
 
 // The rows are read by position, straight from SQLite: every pass below
-// runs over the whole movement. The first two columns are the life's key.
+// runs over the whole movement, in table order (NOT INDEXED: through an
+// index each row would be fetched on its own). The first two columns are
+// the life's key.
 const QString kColunas = QStringLiteral(
     "MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_DTNASC, MOV_VALOR, MOV_CAPITAL_ANT, MOV_PREMIO_ANT, "
     "MOV_FLAG_PROPOSTA");
@@ -160,7 +162,7 @@ bool Validacao::idadeECapital() {
     int contador = 0;
     int n = 0;
     m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
-                        QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
+                        QStringLiteral(" FROM MOVIMENTO NOT INDEXED WHERE ") + kMovimento,
                     {m_code}, [&](const Row& r) {
                         tick(++n);
                         const Chave chave = chaveDe(r);
@@ -211,7 +213,7 @@ int Validacao::cpfEDocumento(bool& ok) {
     int docErros = 0;
     m_db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
                                    "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
-                                   "FROM MOVIMENTO WHERE ") +
+                                   "FROM MOVIMENTO NOT INDEXED WHERE ") +
                         conjunto(),
                     {m_code}, [&](const Row& r) {
                         tick(++linhas);
@@ -283,7 +285,7 @@ bool Validacao::declaracoes() {
     int faltando = 0;
     int n = 0;
     m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
-                        QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
+                        QStringLiteral(" FROM MOVIMENTO NOT INDEXED WHERE ") + kMovimento,
                     {m_code}, [&](const Row& r) {
                         tick(++n);
                         const QString v = veredito(r);
