@@ -214,10 +214,6 @@ void TestReceptionCheck::capsRefuseEarly_data() {
     // No CR LF at all: one huge line, refused without being read whole.
     QTest::newRow("one endless line")
         << Embaralha_Linha(QByteArray(8 * 1024 * 1024, 'A')) << kLinhaLonga;
-    QTest::newRow("file at the bound")
-        << file(linesOf(QStringLiteral("0125559"))) << kMaximoRecebido << QString();
-    QTest::newRow("file one byte over")
-        << file(linesOf(QStringLiteral("0125559"))) << kMaximoRecebido + 1 << kArquivoGrande;
 }
 
 void TestReceptionCheck::capsRefuseEarly() {

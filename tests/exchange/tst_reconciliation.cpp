@@ -317,7 +317,9 @@ void TestReconciliation::walkedLivesDoWhatHeldLivesDo() {
         vida(t.db, 333, 1, {{QStringLiteral("VIDA_FATURA"), 11}});  // another invoice
         movimento(t.db, kCode, 111, 1, {{QStringLiteral("MOV_NOME"), QStringLiteral("ANA")}});
         movimento(t.db, kCode, 500, 2,
-                  {{QStringLiteral("MOV_CPF"), 501}, {QStringLiteral("MOV_MATRICULA"), 1501}});
+                  {{QStringLiteral("MOV_CPF"), 501},
+                   {QStringLiteral("MOV_MATRICULA"), 1501},
+                   {QStringLiteral("MOV_CERTIFIC"), QStringLiteral("C501")}});
         movimento(t.db, kCode, 444, 1);  // left over
         t.session.CodSubgrupo = kCode;
         t.session.Sequencia.reset();
