@@ -129,7 +129,9 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
     bool primeira = true;
     Ordem ordem;
     while (!file.atEnd()) {
-        QByteArray raw = file.readLine(maximoLinha);
+        // Room for a little more than a whole line (QIODevice keeps one byte
+        // of the limit for a terminating zero).
+        QByteArray raw = file.readLine(maximoLinha + 2);
         if (raw.size() >= maximoLinha && !raw.endsWith('\n'))
             throw Error::user(kSource, kLinhaLonga);
         lidos += raw.size();
