@@ -25,8 +25,7 @@ const IndexDef kIndexes[] = {
     // The lives of one invoice in the order the reconciliation reads them.
     // Led by the invoice, so that a new invoice's entries go to the end of
     // the index instead of among every earlier invoice's.
-    {"ix_VIDAS_FATURA_IDENT", VIDAS,
-     "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"},
+    {"ix_VIDAS_FATURA_IDENT", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO"},
     {"ix_VIDAS_FATURA", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_NOME"},
     {"ix_CONTROLES_CODSBG", CONTROLES, "LOG_CODSBG, LOG_DATA"},
 };

@@ -132,7 +132,8 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
         // Room for a little more than a whole line (QIODevice keeps one byte
         // of the limit for a terminating zero).
         QByteArray raw = file.readLine(maximoLinha + 2);
-        if (raw.size() >= maximoLinha && !raw.endsWith('\n'))
+        const bool inteira = raw.endsWith('\n');
+        if (inteira ? raw.size() > maximoLinha : raw.size() >= maximoLinha)
             throw Error::user(kSource, kLinhaLonga);
         lidos += raw.size();
         if (advance)
