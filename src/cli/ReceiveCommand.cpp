@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
 #include "exchange/Recepcao.h"
+#include "exchange/ReceptionCheck.h"
 #include "session/SharedOps.h"
 
 namespace quorvel::cli {
@@ -53,6 +54,13 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     }
     if (!QFileInfo(source).isFile()) {
         ctx.err << "Arquivo recebido não encontrado" << Qt::endl;
+        return Failed;
+    }
+    // An oversized file is refused before it is copied anywhere.
+    try {
+        exchange::verificarTamanhoRecebido(source);
+    } catch (const Error& e) {
+        ctx.err << e.description() << Qt::endl;
         return Failed;
     }
     if (!ctx.openInstallation())

@@ -22,7 +22,10 @@ const IndexDef kIndexes[] = {
     {"ix_MOVIMENTO_NOME", MOVIMENTO, "MOV_CODSBG, MOV_NOME"},
     {"ix_MOVIMENTO_CPF", MOVIMENTO, "MOV_CODSBG, MOV_CPF"},
     {"ix_MOVIMENTO_TPMOV", MOVIMENTO, "MOV_CODSBG, MOV_TPMOV"},
-    {"ix_VIDAS_IDENT", VIDAS, "VIDA_CODSBG, VIDA_IDENT, VIDA_TIPO"},
+    // The lives of one invoice in the order the reconciliation reads them.
+    // Led by the invoice, so that a new invoice's entries go to the end of
+    // the index instead of among every earlier invoice's.
+    {"ix_VIDAS_FATURA_IDENT", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO"},
     {"ix_VIDAS_FATURA", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_NOME"},
     {"ix_CONTROLES_CODSBG", CONTROLES, "LOG_CODSBG, LOG_DATA"},
 };
@@ -97,8 +100,13 @@ QString createKeyIndexStatement(const TableDef& t) {
         .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
 }
 
+// Indexes replaced by one above.
+const char* const kRetiredIndexes[] = {"ix_VIDAS_IDENT"};
+
 QStringList searchIndexStatements() {
     QStringList out;
+    for (const char* name : kRetiredIndexes)
+        out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name));
     for (const IndexDef& ix : kIndexes) {
         out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                    .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));

@@ -42,7 +42,9 @@ QString keyIndexName(const TableDef& t);
 QString columnDefinition(const TableDef& t, const ColumnDef& c);  // "NAME TYPE [NOT NULL ...]"
 QString createTableStatement(const TableDef& t);
 QString createKeyIndexStatement(const TableDef& t);  // empty for a table without key
-// The indexes the screens and reports search by ("IF NOT EXISTS").
+// The indexes the screens and reports search by ("IF NOT EXISTS"), after
+// dropping the ones they replaced: run on every opening, they bring a
+// database of the current version up to date as well.
 QStringList searchIndexStatements();
 
 // The statements that create the whole schema at the current version.

@@ -11,6 +11,12 @@
 
 namespace quorvel::exchange {
 
+// Raises the error of a key filed twice.
+[[noreturn]] inline void chaveRepetida(const QString& key) {
+    throw Error::user(QStringLiteral("Coleção"),
+                      QStringLiteral("Chave já existente na coleção: ") + key);
+}
+
 // An ordered, string-keyed collection of records. Lookups of a missing key
 // or index give an empty optional, never an error.
 template <class T>
@@ -24,10 +30,8 @@ public:
             // One lookup: a key that was there leaves the size unchanged.
             const qsizetype before = m_index.size();
             qsizetype& position = m_index[key];
-            if (m_index.size() == before) {
-                throw Error::user(QStringLiteral("Coleção"),
-                                  QStringLiteral("Chave já existente na coleção: ") + key);
-            }
+            if (m_index.size() == before)
+                chaveRepetida(key);
             position = qsizetype(m_items.size());
             obj.Key = key;
         }
@@ -123,6 +127,10 @@ using COL_Layout = Colecao<CPY_LAYOUT>;
 // The collections of one reception, emptied together after every connection
 // operation.
 struct ColecoesRecebidas {
+    // The key record of every master line (type 0), which its writer reads.
+    // The keys of all the other lines are only checked to be unique
+    // (RecordAssembler), not kept: a file of tens of thousands of lives is
+    // read without holding a record per line.
     COL_Chave chaves;
     COL_Mestre mestres;
     COL_Vida vidas;

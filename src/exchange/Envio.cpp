@@ -456,8 +456,10 @@ bool ENVIO::GerarTxt() {
         // One buffer for every detail line; each goes out as it is read: the
         // rows are a plain ordered list, never held all at once.
         QByteArray linha(m_largura, ' ');
+        // A scan of the table is already in rowid order: through an index
+        // the rows would be fetched one by one and then sorted.
         db.forEachRow(QStringLiteral("SELECT ") + kColumns +
-                          QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                          QStringLiteral(" FROM MOVIMENTO NOT INDEXED WHERE MOV_CODSBG = ? AND "
                                          "MOV_TPMOV <> 0 ORDER BY rowid"),
                       {code}, [&](const Row& r) {
                           try {

@@ -72,9 +72,9 @@ private:
 
     // Value for the declaration rule: the capital (from the salary when
     // SBG_TPVALOR is 1) or the premium.
-    Money valorDeclaracao(const ResultSet& r) const;
-    Money valorAnterior(const ResultSet& r) const;
-    QString veredito(const ResultSet& r) const;
+    Money valorDeclaracao(const Row& r) const;
+    Money valorAnterior(const Row& r) const;
+    QString veredito(const Row& r) const;
     int idade(const QDate& nascimento) const { return Calcula_Idade(nascimento, m_hoje); }
 
     QString palavra() const {
@@ -100,31 +100,36 @@ private:
     std::vector<Aviso> m_avisos;
 };
 
+// The rows are read by position, straight from SQLite: every pass below
+// runs over the whole movement, in table order (NOT INDEXED: through an
+// index each row would be fetched on its own). The first two columns are
+// the life's key.
 const QString kColunas = QStringLiteral(
     "MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_DTNASC, MOV_VALOR, MOV_CAPITAL_ANT, MOV_PREMIO_ANT, "
     "MOV_FLAG_PROPOSTA");
+enum Coluna { cIdent, cTipo, cTpmov, cDtnasc, cValor, cCapitalAnt, cPremioAnt, cFlagProposta };
 
-Chave chaveDe(const ResultSet& r) {
-    return {r.integer(QStringLiteral("MOV_IDENT")), int(r.integer(QStringLiteral("MOV_TIPO")))};
+Chave chaveDe(const Row& r) {
+    return {r.integer(cIdent), int(r.integer(cTipo))};
 }
 
-Money Validacao::valorDeclaracao(const ResultSet& r) const {
-    const Money valor = r.money(QStringLiteral("MOV_VALOR"));
+Money Validacao::valorDeclaracao(const Row& r) const {
+    const Money valor = r.money(cValor);
     if (m_p.SBG_TPVALOR != 1)
         return valor;
-    const QDate nascimento = r.date(QStringLiteral("MOV_DTNASC"));
+    const QDate nascimento = r.date(cDtnasc);
     const int anos = nascimento.isValid() ? idade(nascimento) : 0;
     return Money::fromUnits(Capital_Do_Salario(m_p, valor, anos));
 }
 
-Money Validacao::valorAnterior(const ResultSet& r) const {
+Money Validacao::valorAnterior(const Row& r) const {
     if (m_p.SBG_TPVALOR == 1 || m_p.SBG_TPVALOR == 3)
-        return Money::fromUnits(r.integer(QStringLiteral("MOV_CAPITAL_ANT")));
-    return r.money(QStringLiteral("MOV_PREMIO_ANT"));
+        return Money::fromUnits(r.integer(cCapitalAnt));
+    return r.money(cPremioAnt);
 }
 
-QString Validacao::veredito(const ResultSet& r) const {
-    const int tpmov = int(r.integer(QStringLiteral("MOV_TPMOV")));
+QString Validacao::veredito(const Row& r) const {
+    const int tpmov = int(r.integer(cTpmov));
     return Verifica_DSA(m_p, tpmov, valorDeclaracao(r), valorAnterior(r)) ? QStringLiteral("N")
                                                                           : QStringLiteral("S");
 }
@@ -139,15 +144,15 @@ void Validacao::resetMarks() {
         QString flag;
     };
     std::vector<Volta> voltas;
-    ResultSet r = m_db.query(QStringLiteral("SELECT ") + kColunas +
-                                 QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
-                                                "MOV_TPMOV <> 0 AND MOV_FLAG_PROPOSTA = ?"),
-                             {m_code, QStringLiteral("X")});
-    while (r.next()) {
-        const int tpmov = int(r.integer(QStringLiteral("MOV_TPMOV")));
-        const bool pendente = tpmov == 1 || tpmov == 2;
-        voltas.push_back({chaveDe(r), pendente ? veredito(r) : QStringLiteral("S")});
-    }
+    m_db.forEachRow(
+        QStringLiteral("SELECT ") + kColunas +
+            QStringLiteral(" FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                           "MOV_TPMOV <> 0 AND MOV_FLAG_PROPOSTA = ?"),
+        {m_code, QStringLiteral("X")}, [&](const Row& r) {
+            const int tpmov = int(r.integer(cTpmov));
+            const bool pendente = tpmov == 1 || tpmov == 2;
+            voltas.push_back({chaveDe(r), pendente ? veredito(r) : QStringLiteral("S")});
+        });
     for (const Volta& v : voltas)
         Marca_Proposta(m_db, m_code, v.chave.ident, v.chave.tipo, v.flag);
 }
@@ -156,43 +161,44 @@ bool Validacao::idadeECapital() {
     std::vector<Chave> erros;
     int contador = 0;
     int n = 0;
-    ResultSet r = m_db.query(QStringLiteral("SELECT ") + kColunas +
-                                 QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
-                             {m_code});
-    while (r.next()) {
-        tick(++n);
-        const Chave chave = chaveDe(r);
-        const QDate nascimento = r.date(QStringLiteral("MOV_DTNASC"));
-        // Without a birth date the age cannot be told: an error as an age
-        // below the minimum is.
-        if (!nascimento.isValid() || idade(nascimento) < 14) {
-            erros.push_back(chave);
-            ++contador;
-            continue;
-        }
-        if (m_p.SBG_TPVALOR != 1 && m_p.SBG_TPVALOR != 3)
-            continue;
-        const int anos = idade(nascimento);
-        const Money valor = r.money(QStringLiteral("MOV_VALOR"));
-        // Cents, so that a capital with cents is compared exactly.
-        const qint64 capital = m_p.SBG_TPVALOR == 1
-                                   ? Money::fromUnits(Capital_Do_Salario(m_p, valor, anos)).cents()
-                                   : valor.cents();
-        bool erro = false;
-        if (capital < m_p.SBG_CAPMIN * 100) {
-            erro = true;
-            ++contador;
-        }
-        // Above a whole maximum exactly when its next whole unit is.
-        const qint64 unidades = capital >= 0 ? (capital + 99) / 100 : -((-capital) / 100);
-        qint64 maximo = 0;
-        if (!Verifica_Capital(m_p, unidades, anos, maximo)) {
-            erro = true;
-            ++contador;
-        }
-        if (erro)
-            erros.push_back(chave);
-    }
+    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
+                        QStringLiteral(" FROM MOVIMENTO NOT INDEXED WHERE ") + kMovimento,
+                    {m_code}, [&](const Row& r) {
+                        tick(++n);
+                        const Chave chave = chaveDe(r);
+                        const QDate nascimento = r.date(cDtnasc);
+                        // Without a birth date the age cannot be told: an error as an age
+                        // below the minimum is.
+                        if (!nascimento.isValid() || idade(nascimento) < 14) {
+                            erros.push_back(chave);
+                            ++contador;
+                            return;
+                        }
+                        if (m_p.SBG_TPVALOR != 1 && m_p.SBG_TPVALOR != 3)
+                            return;
+                        const int anos = idade(nascimento);
+                        const Money valor = r.money(cValor);
+                        // Cents, so that a capital with cents is compared exactly.
+                        const qint64 capital =
+                            m_p.SBG_TPVALOR == 1
+                                ? Money::fromUnits(Capital_Do_Salario(m_p, valor, anos)).cents()
+                                : valor.cents();
+                        bool erro = false;
+                        if (capital < m_p.SBG_CAPMIN * 100) {
+                            erro = true;
+                            ++contador;
+                        }
+                        // Above a whole maximum exactly when its next whole unit is.
+                        const qint64 unidades =
+                            capital >= 0 ? (capital + 99) / 100 : -((-capital) / 100);
+                        qint64 maximo = 0;
+                        if (!Verifica_Capital(m_p, unidades, anos, maximo)) {
+                            erro = true;
+                            ++contador;
+                        }
+                        if (erro)
+                            erros.push_back(chave);
+                    });
     marcar(erros);
     if (contador == 0)
         return true;
@@ -205,32 +211,27 @@ int Validacao::cpfEDocumento(bool& ok) {
     int linhas = 0;
     int cpfErros = 0;
     int docErros = 0;
-    ResultSet r =
-        m_db.query(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
-                                  "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
-                                  "FROM MOVIMENTO WHERE ") +
-                       conjunto(),
-                   {m_code});
-    while (r.next()) {
-        tick(++linhas);
-        bool erro = false;
-        QString cpf = QString::number(r.integer(QStringLiteral("MOV_CPF")));
-        if (!Valida_CPF(cpf)) {
-            erro = true;
-            ++cpfErros;
-        }
-        if (r.integer(QStringLiteral("MOV_TPMOV")) != 0 &&
-            !Valida_Documento(m_p, m_s.clock, r.text(QStringLiteral("MOV_DOCTO_NUM")),
-                              r.text(QStringLiteral("MOV_DOCTO_ORGAO")),
-                              r.text(QStringLiteral("MOV_DOCTO_UF")),
-                              r.text(QStringLiteral("MOV_DOCTO_EMISS")),
-                              dates::toScreen(r.date(QStringLiteral("MOV_DTNASC"))))) {
-            erro = true;
-            ++docErros;
-        }
-        if (erro)
-            erros.push_back(chaveDe(r));
-    }
+    m_db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
+                                   "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
+                                   "FROM MOVIMENTO NOT INDEXED WHERE ") +
+                        conjunto(),
+                    {m_code}, [&](const Row& r) {
+                        tick(++linhas);
+                        bool erro = false;
+                        QString cpf = QString::number(r.integer(3));
+                        if (!Valida_CPF(cpf)) {
+                            erro = true;
+                            ++cpfErros;
+                        }
+                        if (r.integer(2) != 0 &&
+                            !Valida_Documento(m_p, m_s.clock, r.text(5), r.text(6), r.text(7),
+                                              r.text(8), dates::toScreen(r.date(4)))) {
+                            erro = true;
+                            ++docErros;
+                        }
+                        if (erro)
+                            erros.push_back(chaveDe(r));
+                    });
     marcar(erros);
     if (cpfErros > 0)
         aviso(QStringLiteral("Há ") + palavra() + QStringLiteral(" com CPF inválido"));
@@ -252,25 +253,24 @@ bool Validacao::duplicados(const char* coluna, bool marcaAtual, bool marcaAnteri
         int tipo = 0;
         qint64 ident = 0;
     } anterior;
-    ResultSet r = m_db.query(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, %1 FROM MOVIMENTO "
-                                            "WHERE %2 AND %1 <> 0 ORDER BY %1, MOV_TIPO")
-                                 .arg(col, where),
-                             {m_code});
-    while (r.next()) {
-        tick(++n);
-        const Chave chave = chaveDe(r);
-        const qint64 valor = r.integer(col);
-        if (valor == anterior.valor && chave.tipo == anterior.tipo) {
-            ++contador;
-            if (marcaAtual)
-                erros.push_back(chave);
-            if (marcaAnterior)
-                anteriores.push_back({anterior.ident, anterior.tipo});
-        }
-        anterior.valor = valor;
-        anterior.tipo = chave.tipo;
-        anterior.ident = chave.ident;
-    }
+    m_db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, %1 FROM MOVIMENTO "
+                                   "WHERE %2 AND %1 <> 0 ORDER BY %1, MOV_TIPO")
+                        .arg(col, where),
+                    {m_code}, [&](const Row& r) {
+                        tick(++n);
+                        const Chave chave = chaveDe(r);
+                        const qint64 valor = r.integer(2);
+                        if (valor == anterior.valor && chave.tipo == anterior.tipo) {
+                            ++contador;
+                            if (marcaAtual)
+                                erros.push_back(chave);
+                            if (marcaAnterior)
+                                anteriores.push_back({anterior.ident, anterior.tipo});
+                        }
+                        anterior.valor = valor;
+                        anterior.tipo = chave.tipo;
+                        anterior.ident = chave.ident;
+                    });
     marcar(erros);
     for (const Chave& c : anteriores)
         Marca_Erro_Dupl(m_db, m_code, c.ident, c.tipo);
@@ -284,18 +284,17 @@ bool Validacao::declaracoes() {
     std::vector<Chave> liberadas;
     int faltando = 0;
     int n = 0;
-    ResultSet r = m_db.query(QStringLiteral("SELECT ") + kColunas +
-                                 QStringLiteral(" FROM MOVIMENTO WHERE ") + kMovimento,
-                             {m_code});
-    while (r.next()) {
-        tick(++n);
-        const QString v = veredito(r);
-        const QString flag = r.text(QStringLiteral("MOV_FLAG_PROPOSTA"));
-        if (flag == QStringLiteral("N") && v == QStringLiteral("S"))
-            liberadas.push_back(chaveDe(r));
-        if (flag != QStringLiteral("S") && v == QStringLiteral("N"))
-            ++faltando;
-    }
+    m_db.forEachRow(QStringLiteral("SELECT ") + kColunas +
+                        QStringLiteral(" FROM MOVIMENTO NOT INDEXED WHERE ") + kMovimento,
+                    {m_code}, [&](const Row& r) {
+                        tick(++n);
+                        const QString v = veredito(r);
+                        const QString flag = r.text(cFlagProposta);
+                        if (flag == QStringLiteral("N") && v == QStringLiteral("S"))
+                            liberadas.push_back(chaveDe(r));
+                        if (flag != QStringLiteral("S") && v == QStringLiteral("N"))
+                            ++faltando;
+                    });
     for (const Chave& c : liberadas)
         Marca_Proposta(m_db, m_code, c.ident, c.tipo, QStringLiteral("S"));
     if (faltando == 0)

@@ -732,19 +732,18 @@ inline constexpr Leiaute kLeiautesLongos8[tipo8::longo::kLinhas] = {
     {tipo8::longo::daLinha(3)},
 };
 
-constexpr bool todosValidos() {
-    for (int t = 0; t < 10; ++t) {
-        if (!valido(kLeiautesCurtos[t]))
-            return false;
-        if (t != 4 && t != 8 && !valido(kLeiautesLongos[t]))
-            return false;
-    }
-    for (const Leiaute& l : kLeiautesLongos8) {
-        if (!valido(l))
-            return false;
-    }
-    return true;
-}
-static_assert(todosValidos(), "a received layout is out of order, overlaps or repeats a name");
+// Checked type by type: each constant is evaluated on its own, within a
+// compiler's step budget (clang's is far smaller than gcc's).
+template <int T>
+inline constexpr bool kTipoValido = valido(kLeiautesCurtos[T]) &&
+                                    (T == 4 || T == 8 || valido(kLeiautesLongos[T]));
+template <int L>
+inline constexpr bool kLinha8Valida = valido(kLeiautesLongos8[L]);
+static_assert(kTipoValido<0> && kTipoValido<1> && kTipoValido<2> && kTipoValido<3> &&
+                  kTipoValido<4> && kTipoValido<5> && kTipoValido<6> && kTipoValido<7> &&
+                  kTipoValido<8> && kTipoValido<9> && kLinha8Valida<0> && kLinha8Valida<1> &&
+                  kLinha8Valida<2>,
+              "a received layout is out of order, overlaps or repeats a name");
+static_assert(tipo8::longo::kLinhas == 3, "one check per long type 8 line above");
 
 }  // namespace quorvel::exchange::recebido

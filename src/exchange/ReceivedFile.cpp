@@ -67,11 +67,19 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line) {
 
 RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPrefix& prefix) {
     const QString key = prefix.key();
-    CPY_Chave chave;
-    chave.setPrefix(prefix);
-    m_col.chaves.Add(chave, key);
-
     const QChar type = prefix.TIPO_REGISTRO.size() == 1 ? prefix.TIPO_REGISTRO.at(0) : QChar();
+    if (!key.isEmpty()) {
+        const qsizetype before = m_keys.size();
+        m_keys.insert(key);
+        if (m_keys.size() == before)
+            chaveRepetida(key);
+    }
+    if (type == QLatin1Char('0')) {
+        CPY_Chave chave;
+        chave.setPrefix(prefix);
+        m_col.chaves.Add(chave, key);
+    }
+
     const bool isShort = m_variant == Variant::Short;
     switch (type.unicode()) {
         case '0':

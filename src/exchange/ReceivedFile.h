@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
 
     RecordAssembler(ColecoesRecebidas& colecoes, Variant variant, QDate today);
 
+    // Room for the keys of about N lines.
+    void reserve(qsizetype n) { m_keys.reserve(n); }
+
     // Cuts LINE keyed by its own prefix.
     Result feed(const QString& line);
     // Cuts LINE keyed by PREFIX (a transfer file re-keys its lines).
@@ -69,6 +73,7 @@ private:
     void cut(const QString& line, QChar type, int sequence, CPY_Registro& rec) const;
 
     ColecoesRecebidas& m_col;
+    QSet<QString> m_keys;  // of every line so far: a key comes once
     Variant m_variant;
     QDate m_today;
     CPY_Mestre m_mestre;

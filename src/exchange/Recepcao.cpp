@@ -62,7 +62,8 @@ QString recebidoPendente(const Paths& paths, QChar kind, const QString& code) {
 }
 
 QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog) {
-    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida)
+    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida &&
+        !recusaPorLimite(e.description()))
         return {};
     const QString pasta = s.paths.recDir() + QStringLiteral("/recusados");
     if (!Paths::makeOwnerOnlyFolder(pasta))
@@ -268,7 +269,7 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
     m_s.ui.progressStart(QString(), kProcessando, progresso(arquivo.Tamanho()));
     // Every line is filed by its key; nearly all lines are lives.
     if (const RecordLayout* vida = receivedLayout(QLatin1Char('5'), variant))
-        m_col.chaves.Reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
+        montador.reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
     // The codes of the other subgroups of a transfer, 1 to 15, as the three
     // lines of the master record bring them.
     static_assert(tipo0::longo::COD_TREV.size() + tipo1::longo::COD_TREV.size() +
@@ -390,9 +391,10 @@ void RECEPCAO::concluirFatura() {
         gravaControle(kLogOk, QStringLiteral("OK"));
         return;
     }
-    std::vector<VidaFaturada> vidas =
-        vidasDaFatura(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
-    ligarConjuges(m_s.Conexao, code, vidas);
+    // Walked from VIDAS twice rather than held: the movement goes between
+    // the two walks, so the spouses are linked before.
+    VidasDaFatura vidas(m_s.Conexao, code, m_estado.numeroFatura, m_estado.numeroRefatura);
+    vidas.ligarConjuges();
     const int entradas = conciliarMovimento(m_s, code, vidas, tipoLog());
     m_diferencas = entradas;
     if (entradas == 0)

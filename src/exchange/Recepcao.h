@@ -92,10 +92,10 @@ private:
 QString recebidoPendente(const Paths& paths, QChar kind, const QString& code);
 
 // A file refused for a reason no retry can change (an invoice already
-// received, another subgroup's file) would block every later reception of
-// the subgroup: it is set aside in REC/recusados/ (under its name and the
-// time) and the control log (type TIPOLOG) says where and why. Anything else
-// may succeed later and stays. Returns the new path, empty when it stays.
+// received, another subgroup's file, a file or a line over its cap) would block every later
+// reception of the subgroup: it is set aside in REC/recusados/ (under its name and the time) and
+// the control log (type TIPOLOG) says where and why. Anything else may succeed later and stays.
+// Returns the new path, empty when it stays.
 QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog);
 
 // Removes every other letter-case spelling of PATH's name from its folder

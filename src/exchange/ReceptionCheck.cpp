@@ -1,6 +1,8 @@
 #include "exchange/ReceptionCheck.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 #include "common/Cp1252.h"
 #include "common/Error.h"
@@ -87,17 +89,52 @@ private:
 
 }  // namespace
 
+int maiorLinhaRecebida() {
+    static const int maior = [] {
+        int n = 0;
+        for (const Variant v : {Variant::Short, Variant::Long}) {
+            for (char t = '0'; t <= '9'; ++t) {
+                for (int sequence = 0; sequence <= 3; ++sequence) {
+                    if (const RecordLayout* l = receivedLayout(QLatin1Char(t), v, sequence))
+                        n = std::max(n, l->length());
+                }
+            }
+        }
+        return n;
+    }();
+    return maior;
+}
+
+void verificarTamanhoRecebido(const QString& path) {
+    if (QFileInfo(path).size() > kMaximoRecebido)
+        throw Error::user(kSource, kArquivoGrande);
+}
+
+bool recusaPorLimite(const QString& description) {
+    return description == kArquivoGrande || description == kLinhaLonga;
+}
+
 ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(qint64)>& advance) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error::user(kSource, file.errorString());
     ConteudoRecebido c;
     c.tamanho = file.size();
+    if (c.tamanho > kMaximoRecebido)
+        throw Error::user(kSource, kArquivoGrande);
+    // A whole line of the longest layout with its CR LF; more is refused
+    // before it is held.
+    const qint64 maximoLinha = maiorLinhaRecebida() + 2;
     qint64 lidos = 0;
     bool primeira = true;
     Ordem ordem;
     while (!file.atEnd()) {
-        QByteArray raw = file.readLine();
+        // Room for a little more than a whole line (QIODevice keeps one byte
+        // of the limit for a terminating zero).
+        QByteArray raw = file.readLine(maximoLinha + 2);
+        const bool inteira = raw.endsWith('\n');
+        if (inteira ? raw.size() > maximoLinha : raw.size() >= maximoLinha)
+            throw Error::user(kSource, kLinhaLonga);
         lidos += raw.size();
         if (advance)
             advance(lidos);

@@ -5,9 +5,27 @@
 #include <array>
 #include <functional>
 
+#include "connlib/Compactacao.h"
 #include "movement/ModoRecepcao.h"
 
 namespace quorvel::exchange {
+
+// A received file given on disk is capped like the archive it comes in.
+inline constexpr qint64 kMaximoRecebido = quorlink::kMaximoDescompactado;
+inline const QString kArquivoGrande =
+    QStringLiteral("Arquivo recebido recusado: maior que o limite de 64 MB");
+inline const QString kLinhaLonga =
+    QStringLiteral("Arquivo recebido recusado: linha maior que qualquer registro do leiaute");
+
+// The longest line (without its CR LF) any received layout allows.
+int maiorLinhaRecebida();
+
+// Raises quorvel::Error (kArquivoGrande) when PATH is over kMaximoRecebido,
+// before anything of it is read.
+void verificarTamanhoRecebido(const QString& path);
+
+// True for the refusals above: the same file can never pass.
+bool recusaPorLimite(const QString& description);
 
 // What the completeness check found in a received file.
 struct ConteudoRecebido {
@@ -33,7 +51,8 @@ struct ConteudoRecebido {
 
 // Reads PATH line by line, unscrambling each line; ADVANCE is told the bytes
 // read so far (for the progress bar). Raises quorvel::Error when the file
-// cannot be read.
+// cannot be read, is over kMaximoRecebido, or holds a line longer than
+// maiorLinhaRecebida() (found without reading the rest of that line).
 ConteudoRecebido examinarRecebido(const QString& path,
                                   const std::function<void(qint64)>& advance = {});
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
+#include <optional>
 
 #include "common/Dates.h"
 #include "database/Database.h"
@@ -183,32 +184,39 @@ VidaFaturada VidaFaturada::fromRow(const Row& r) {
     return v;
 }
 
-std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
-                                        qint64 refatura) {
+namespace {
+
+// The billed lives of one invoice, one entry per life, as vidasDaFatura
+// describes; FN sees each once it is settled.
+void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 refatura,
+                    const std::function<void(VidaFaturada&)>& fn) {
     static const QString sql =
         QStringLiteral(
             "SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND VIDA_FATURA = ? AND VIDA_REFAT = ? "
             "ORDER BY VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV")
             .arg(colunasVida());
-    std::vector<VidaFaturada> out;
+    std::optional<VidaFaturada> atual;
     bool ultimaPosicao = false;  // the entry of the current life is its latest position
     db.forEachRow(sql, {code, fatura, refatura}, [&](const Row& r) {
         VidaFaturada v = VidaFaturada::fromRow(r);
-        const bool mesmaVida = !out.empty() && out.back().VIDA_IDENT == v.VIDA_IDENT &&
-                               out.back().VIDA_TIPO == v.VIDA_TIPO;
+        const bool mesmaVida =
+            atual && atual->VIDA_IDENT == v.VIDA_IDENT && atual->VIDA_TIPO == v.VIDA_TIPO;
         const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
         if (!mesmaVida) {
-            out.push_back(std::move(v));
+            if (atual)
+                fn(*atual);
+            atual = std::move(v);
             ultimaPosicao = ult;
         } else if (!ultimaPosicao) {
-            out.back() = std::move(v);
+            *atual = std::move(v);
             ultimaPosicao = ult;
         }
     });
-    return out;
+    if (atual)
+        fn(*atual);
 }
 
-void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas) {
+QHash<qint64, qint64> identsDosConjuges(Database& db, const QString& code) {
     QHash<qint64, qint64> identPorCpf;
     db.forEachRow(QStringLiteral("SELECT MOV_CPF, MOV_IDENT FROM MOVIMENTO WHERE MOV_CODSBG = ? "
                                  "AND MOV_TIPO = 2"),
@@ -216,16 +224,102 @@ void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>&
                       if (r.integer(0) != 0)
                           identPorCpf.insert(r.integer(0), r.integer(1));
                   });
-    for (VidaFaturada& v : vidas) {
-        if (v.VIDA_TIPO != 2)
-            continue;
-        const auto it = v.VIDA_CPF != 0 ? identPorCpf.constFind(v.VIDA_CPF) : identPorCpf.cend();
-        v.identTitular = it != identPorCpf.cend() ? *it : v.VIDA_IDTITCONJ;
-    }
+    return identPorCpf;
 }
+
+void ligar(const QHash<qint64, qint64>& identPorCpf, VidaFaturada& v) {
+    if (v.VIDA_TIPO != 2)
+        return;
+    const auto it = v.VIDA_CPF != 0 ? identPorCpf.constFind(v.VIDA_CPF) : identPorCpf.cend();
+    v.identTitular = it != identPorCpf.cend() ? *it : v.VIDA_IDTITCONJ;
+}
+
+// A walk over billed lives, however they are kept.
+using Percurso = std::function<void(const std::function<void(const VidaFaturada&)>&)>;
+
+Percurso percurso(const std::vector<VidaFaturada>& vidas) {
+    return [&vidas](const std::function<void(const VidaFaturada&)>& fn) {
+        for (const VidaFaturada& v : vidas)
+            fn(v);
+    };
+}
+
+Percurso percurso(const VidasDaFatura& vidas) {
+    return [&vidas](const std::function<void(const VidaFaturada&)>& fn) { vidas.paraCada(fn); };
+}
+
+}  // namespace
+
+std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
+                                        qint64 refatura) {
+    std::vector<VidaFaturada> out;
+    percorrerVidas(db, code, fatura, refatura,
+                   [&](VidaFaturada& v) { out.push_back(std::move(v)); });
+    return out;
+}
+
+void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas) {
+    const QHash<qint64, qint64> identPorCpf = identsDosConjuges(db, code);
+    for (VidaFaturada& v : vidas)
+        ligar(identPorCpf, v);
+}
+
+VidasDaFatura::VidasDaFatura(Database& db, QString code, qint64 fatura, qint64 refatura)
+    : m_db(db), m_code(std::move(code)), m_fatura(fatura), m_refatura(refatura) {}
+
+void VidasDaFatura::ligarConjuges() {
+    m_identPorCpf = identsDosConjuges(m_db, m_code);
+    m_ligadas = true;
+}
+
+int VidasDaFatura::contar() const {
+    if (m_total < 0) {
+        m_total = int(m_db.count(
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM VIDAS WHERE VIDA_CODSBG = ? AND "
+                           "VIDA_FATURA = ? AND VIDA_REFAT = ? GROUP BY VIDA_IDENT, VIDA_TIPO)"),
+            {m_code, m_fatura, m_refatura}));
+    }
+    return m_total;
+}
+
+void VidasDaFatura::paraCada(const std::function<void(const VidaFaturada&)>& fn) const {
+    percorrerVidas(m_db, m_code, m_fatura, m_refatura, [&](VidaFaturada& v) {
+        if (m_ligadas)
+            ligar(m_identPorCpf, v);
+        fn(v);
+    });
+}
+
+namespace {
+
+int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, int tipoLog);
+int reconstruir(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                const Percurso& vidas, int total);
+
+}  // namespace
 
 int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
                        int tipoLog) {
+    return conciliar(s, code, percurso(vidas), int(vidas.size()), tipoLog);
+}
+
+int conciliarMovimento(Sessao& s, const QString& code, const VidasDaFatura& vidas, int tipoLog) {
+    return conciliar(s, code, percurso(vidas), vidas.contar(), tipoLog);
+}
+
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const std::vector<VidaFaturada>& vidas) {
+    return reconstruir(s, destino, p, percurso(vidas), int(vidas.size()));
+}
+
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const VidasDaFatura& vidas) {
+    return reconstruir(s, destino, p, percurso(vidas), vidas.contar());
+}
+
+namespace {
+
+int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, int tipoLog) {
     // The whole movement of the subgroup in memory: one read instead of one
     // query per life.
     std::vector<Enviado> enviados;
@@ -257,10 +351,10 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
         ++entradas;
     };
 
-    if (!vidas.empty()) {
-        s.ui.progressStart(QString(), kVerificando, int(vidas.size()));
+    if (total > 0) {
+        s.ui.progressStart(QString(), kVerificando, total);
         int feitos = 0;
-        for (const VidaFaturada& v : vidas) {
+        vidas([&](const VidaFaturada& v) {
             // Built only for a life with something to log.
             QString prefixo;
             auto prefixoDaVida = [&]() -> const QString& {
@@ -291,7 +385,7 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
                     casado[idx] = true;
             }
             avancar(s.ui, ++feitos);
-        }
+        });
         s.ui.progressEnd();
     }
 
@@ -304,6 +398,8 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
         s.Conexao.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
     return entradas;
 }
+
+}  // namespace
 
 bool vidaVigente(const VidaFaturada& v, bool sistemaNovo) {
     if (!sistemaNovo)
@@ -371,22 +467,26 @@ MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDa
     return m;
 }
 
-int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
-                         const std::vector<VidaFaturada>& vidas) {
+namespace {
+
+int reconstruir(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                const Percurso& vidas, int total) {
     const bool sistemaNovo = p.SBG_MIGR_NTV == QLatin1String("S");
     const QDate today = s.clock.today();
     int inseridas = 0;
     int feitos = 0;
-    s.ui.progressStart(QString(), kAtualizando, int(vidas.size()));
-    for (const VidaFaturada& v : vidas) {
+    s.ui.progressStart(QString(), kAtualizando, total);
+    vidas([&](const VidaFaturada& v) {
         if (vidaVigente(v, sistemaNovo) &&
             TABELA_MOVIM_INCL(s.Conexao, s.ui, destino, movimentoDaVida(v, p, today)))
             ++inseridas;
         avancar(s.ui, ++feitos);
-    }
+    });
     s.ui.progressEnd();
     return inseridas;
 }
+
+}  // namespace
 
 MovimentoValores MONTA_CAMPOS_MOVIMENTO(const MovimentoValores& row, const Parametros& emVigor,
                                         QDate today) {

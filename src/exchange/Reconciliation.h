@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "movement/MovimentoValores.h"
@@ -68,6 +70,32 @@ struct VidaFaturada {
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura);
 
+// The same lives walked straight from VIDAS, as often as needed, instead of
+// held: an invoice of tens of thousands of lives is never all in memory.
+// Each walk gives the lives vidasDaFatura gives, in its order, with the
+// spouses linked as ligarConjuges links them once ligarConjuges() has run.
+class VidasDaFatura {
+public:
+    VidasDaFatura(Database& db, QString code, qint64 fatura, qint64 refatura);
+
+    // Reads the spouses' identifications from the movement: call it while
+    // the movement is still there.
+    void ligarConjuges();
+    // How many lives a walk gives.
+    int contar() const;
+    bool vazia() const { return contar() == 0; }
+    void paraCada(const std::function<void(const VidaFaturada&)>& fn) const;
+
+private:
+    Database& m_db;
+    QString m_code;
+    qint64 m_fatura;
+    qint64 m_refatura;
+    QHash<qint64, qint64> m_identPorCpf;  // a spouse's CPF -> its movement row's identification
+    bool m_ligadas = false;
+    mutable int m_total = -1;
+};
+
 // A spouse's movement row carries its titular's identification in MOV_IDENT
 // and its own CPF in MOV_CPF, while the insurer bills it under its own CPF.
 // Finds, for every billed spouse, the identification its row is kept under:
@@ -81,6 +109,7 @@ void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>&
 // row is either matched or left over. Returns the number of log entries.
 int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFaturada>& vidas,
                        int tipoLog);
+int conciliarMovimento(Sessao& s, const QString& code, const VidasDaFatura& vidas, int tipoLog);
 
 // Whether a billed life is still insured and goes back into the movement.
 bool vidaVigente(const VidaFaturada& v, bool sistemaNovo);
@@ -92,6 +121,8 @@ MovimentoValores movimentoDaVida(const VidaFaturada& v, const Parametros& p, QDa
 // number of rows inserted (a duplicate is reported and skipped).
 int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
                          const std::vector<VidaFaturada>& vidas);
+int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
+                         const VidasDaFatura& vidas);
 
 // The prefix of every difference text: identification, type and a space.
 QString prefixoVida(qint64 ident, int tipo);

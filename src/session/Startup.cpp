@@ -87,8 +87,18 @@ bool Startup::checkSchema() {
         fatal(QStringLiteral("Falha na Abertura do Banco de Dados - \r\n") + e.description());
         return false;
     }
-    if (version == db::kSchemaVersion)
+    if (version == db::kSchemaVersion) {
+        try {
+            Transaction tx(m_s.Conexao);
+            for (const QString& sql : db::searchIndexStatements())
+                m_s.Conexao.exec(sql);
+            tx.commit();
+        } catch (const Error& e) {
+            fatal(QStringLiteral("Falha na Abertura do Banco de Dados - \r\n") + e.description());
+            return false;
+        }
         return true;
+    }
     if (compareVersions(version, db::kSchemaVersion) > 0) {
         fatal(QStringLiteral("O banco de dados está na versão %1, mais nova que a deste "
                              "programa (%2).\r\nInstale a versão atual do Quorvel. Nada foi "

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "exchange/ReceptionCheck.h"
 #include "insurer/ReceivedFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,7 @@ private slots:
     void initialLoadThenInvoices();
     void badUsage_data();
     void badUsage();
+    void filesOverTheirCapsAreRefused();
 };
 
 namespace {
@@ -105,6 +107,41 @@ void TestCliReceive::badUsage() {
     test::Installation inst;
     inst.db.close();
     QCOMPARE(cli(QStringList{"--home", inst.root()} + args).code, code);
+}
+
+// Given on disk, a file is capped like an archive: one over the bound is
+// refused before it is copied; one with an endless line is refused while it
+// is checked and set aside, so the next invoice can come in.
+void TestCliReceive::filesOverTheirCapsAreRefused() {
+    test::Installation inst;
+    const QString home = inst.root();
+    inst.db.close();
+    QTemporaryDir in;
+    Run r = cli({"--home", home, "receive-file", kCode, file(in.path(), 'C', 1), "--initial-load"});
+    QCOMPARE(r.code, 0);
+
+    const QString big = file(in.path(), 'M', 321);
+    QVERIFY(QFile::resize(big, exchange::kMaximoRecebido + 1));  // sparse
+    r = cli({"--home", home, "receive-file", kCode, big});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(exchange::kArquivoGrande), qPrintable(r.err));
+    QCOMPARE(QDir(home + QStringLiteral("/REC")).entryList(QDir::Files), QStringList());
+
+    const QString endless = in.filePath(QStringLiteral("endless.txt"));
+    {
+        QFile f(endless);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, char(0x61 + 112));  // scrambled "a", no CR LF
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(f.write(block), block.size());
+    }
+    r = cli({"--home", home, "receive-file", kCode, endless});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(exchange::kLinhaLonga), qPrintable(r.err));
+    QCOMPARE(QDir(home + QStringLiteral("/REC/recusados")).entryList(QDir::Files).size(), 1);
+
+    r = cli({"--home", home, "receive-file", kCode, file(in.path(), 'M', 322)});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCliReceive)

@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "common/Cp1252.h"
+#include "common/Error.h"
 #include "common/Scrambler.h"
+#include "exchange/ReceivedLayouts.h"
 #include "exchange/ReceptionCheck.h"
 
 using namespace quorvel;
@@ -14,6 +16,9 @@ private slots:
     void verdict();
     void brokenLinesFail_data();
     void brokenLinesFail();
+    void capsRefuseEarly_data();
+    void capsRefuseEarly();
+    void sizeBound();
 };
 
 namespace {
@@ -193,6 +198,54 @@ void TestReceptionCheck::brokenLinesFail() {
     const bool control = QByteArray(QTest::currentDataTag()) == "whole";
     const ConteudoRecebido c = examinarRecebido(write(bytes));
     QCOMPARE(arquivoCompleto(c, ModoRecepcao::Antigo), control);
+}
+
+void TestReceptionCheck::capsRefuseEarly_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal");
+    const int longest = maiorLinhaRecebida();
+    QVERIFY(longest > recebido::chave::kTamanho && longest < 1024);
+    QStringList atLimit = linesOf(QStringLiteral("0125559"));
+    atLimit[3] = atLimit[3].leftJustified(longest, QLatin1Char(' '));
+    QTest::newRow("line at the limit") << file(atLimit) << QString();
+    QStringList over = atLimit;
+    over[3] += QLatin1Char(' ');
+    QTest::newRow("line one over") << file(over) << kLinhaLonga;
+    // No CR LF at all: one huge line, refused without being read whole.
+    QTest::newRow("one endless line")
+        << Embaralha_Linha(QByteArray(8 * 1024 * 1024, 'A')) << kLinhaLonga;
+}
+
+void TestReceptionCheck::capsRefuseEarly() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const QString path = write(bytes);
+    QString refused;
+    try {
+        examinarRecebido(path);
+    } catch (const Error& e) {
+        refused = e.description();
+    }
+    QCOMPARE(refused, refusal);
+    QCOMPARE(recusaPorLimite(refused), !refusal.isEmpty());
+}
+
+// The size alone decides, before a byte is read: the files are sparse.
+void TestReceptionCheck::sizeBound() {
+    const QString path = write(file(linesOf(QStringLiteral("0125559"))));
+    QVERIFY(QFile::resize(path, kMaximoRecebido));
+    verificarTamanhoRecebido(path);
+    QVERIFY(QFile::resize(path, kMaximoRecebido + 1));
+    for (const auto& check : {std::function<void()>([&] { verificarTamanhoRecebido(path); }),
+                              std::function<void()>([&] { examinarRecebido(path); })}) {
+        QString refused;
+        try {
+            check();
+        } catch (const Error& e) {
+            refused = e.description();
+        }
+        QCOMPARE(refused, kArquivoGrande);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReceptionCheck)

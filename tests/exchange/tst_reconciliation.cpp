@@ -22,6 +22,7 @@ private slots:
     void value_data();
     void value();
     void rebuildOncePerLifeFromItsLatestPosition();
+    void walkedLivesDoWhatHeldLivesDo();
     void transferCarriesByTheIdentificationInForce();
     void transferDoesNothingWithoutTheSendOption();
 };
@@ -300,6 +301,67 @@ void TestReconciliation::rebuildOncePerLifeFromItsLatestPosition() {
     QCOMPARE(m->MOV_CERTIFIC_TIT, 44);
     QCOMPARE(m->MOV_MATRICULA, 1111);
     QVERIFY(!lerMovimento(t.db, kCode, 222, 1).has_value());
+}
+
+// The reception walks the invoice's lives from VIDAS instead of holding
+// them: the same lives in the same order, the spouses linked before the
+// movement goes, the same log and the same rebuilt movement.
+void TestReconciliation::walkedLivesDoWhatHeldLivesDo() {
+    auto fixture = [](test::Installation& t) {
+        vida(t.db, 111, 1, {{QStringLiteral("VIDA_ULT_POS"), QStringLiteral("N")}});
+        vida(t.db, 111, 1,
+             {{QStringLiteral("VIDA_TPMOV"), 2}, {QStringLiteral("VIDA_NOME"), "ANA PAULA"}});
+        // A spouse billed under its own CPF, kept under its titular's 500.
+        vida(t.db, 501, 2);
+        vida(t.db, 222, 1, {{QStringLiteral("VIDA_TPMOV"), 7}});
+        vida(t.db, 333, 1, {{QStringLiteral("VIDA_FATURA"), 11}});  // another invoice
+        movimento(t.db, kCode, 111, 1, {{QStringLiteral("MOV_NOME"), QStringLiteral("ANA")}});
+        movimento(t.db, kCode, 500, 2,
+                  {{QStringLiteral("MOV_CPF"), 501},
+                   {QStringLiteral("MOV_MATRICULA"), 1501},
+                   {QStringLiteral("MOV_CERTIFIC"), QStringLiteral("C501")}});
+        movimento(t.db, kCode, 444, 1);  // left over
+        t.session.CodSubgrupo = kCode;
+        t.session.Sequencia.reset();
+    };
+    auto movement = [](Database& db) {
+        QStringList out;
+        db.forEachRow(
+            QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_NOME, MOV_CPF, "
+                           "MOV_IDTITCONJ FROM MOVIMENTO ORDER BY 1, 2"),
+            {}, [&](const Row& r) {
+                out << QStringList{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)}.join(
+                    QLatin1Char('|'));
+            });
+        return out;
+    };
+    const DestinoMovimento destino{kCode, ModoRecepcao::Antigo, QString()};
+
+    test::Installation held;
+    fixture(held);
+    std::vector<VidaFaturada> vidas = vidasDaFatura(held.db, kCode, 10, 0);
+    ligarConjuges(held.db, kCode, vidas);
+    const int heldLog = conciliarMovimento(held.session, kCode, vidas, kLogRecepcao);
+    const int heldRows = reconstruirMovimento(held.session, destino, params(3), vidas);
+
+    test::Installation walked;
+    fixture(walked);
+    VidasDaFatura fonte(walked.db, kCode, 10, 0);
+    fonte.ligarConjuges();
+    QCOMPARE(fonte.contar(), int(vidas.size()));
+    QStringList order;
+    fonte.paraCada([&](const VidaFaturada& v) {
+        order << QStringLiteral("%1/%2/%3").arg(v.VIDA_IDENT).arg(v.VIDA_TIPO).arg(v.identTitular);
+    });
+    QCOMPARE(order, QStringList({"111/1/0", "222/1/0", "501/2/500"}));
+    QCOMPARE(conciliarMovimento(walked.session, kCode, fonte, kLogRecepcao), heldLog);
+    QCOMPARE(reconstruirMovimento(walked.session, destino, params(3), fonte), heldRows);
+
+    QCOMPARE(heldLog, 3);   // the name of 111, 222 not in the movement, the leftover 444
+    QCOMPARE(heldRows, 2);  // 222 was excluded
+    QCOMPARE(logTexts(walked.db), logTexts(held.db));
+    QCOMPARE(movement(walked.db), movement(held.db));
+    QVERIFY(movement(walked.db).contains(QStringLiteral("500|2|MARIA SILVA|501|500")));
 }
 
 void TestReconciliation::transferCarriesByTheIdentificationInForce() {

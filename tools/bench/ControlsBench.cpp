@@ -1,6 +1,6 @@
 // controls: the control and validation lists over 200,000 CONTROLES rows of
 // one subgroup (beside 50,000 of another), against the sqlite3 shell reading
-// the same rows. history: a 50,000-line copy of a sent file read into the
+// the same rows. sendhistory: a 50,000-line copy of a sent file read into the
 // history list, events let through as the screen does. Best of three runs.
 #include <QCoreApplication>
 #include <QDir>
@@ -91,7 +91,7 @@ int runControls(const QString& workDir) {
     return 0;
 }
 
-int runHistory(const QString& workDir) {
+int runSendHistory(const QString& workDir) {
     constexpr int kRows = 50000;
     const QString dbPath = makeMovementDatabase(workDir, kRows, false);
     Database db(QStringLiteral("bench"));
@@ -128,7 +128,7 @@ int runHistory(const QString& workDir) {
         QTextStream(stderr) << e.source() << " " << e.description() << Qt::endl;
         return 1;
     }
-    const QString n = QStringLiteral("history");
+    const QString n = QStringLiteral("sendhistory");
     figure(n, QStringLiteral("lines"), double(rows), QStringLiteral("lines"));
     figure(n, QStringLiteral("seconds"), t, QStringLiteral("s"));
     figure(n, QStringLiteral("event_pauses"), pauses, QStringLiteral("pauses"));

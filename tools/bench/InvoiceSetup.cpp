@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <functional>
 
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
@@ -61,17 +64,31 @@ int prepare(const QString& dir, const InvoiceSetup& setup) {
     return 0;
 }
 
-}  // namespace
-
-bool prepareInstallation(const QString& dir, const InvoiceSetup& setup) {
+// Runs FN in a child process; true when it exited with status 0.
+bool apart(const std::function<int()>& fn) {
     const pid_t pid = fork();
     if (pid < 0)
         return false;
     if (pid == 0)
-        _exit(prepare(dir, setup));
+        _exit(fn());
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool prepareInstallation(const QString& dir, const InvoiceSetup& setup) {
+    return apart([&] { return prepare(dir, setup); });
+}
+
+bool writeSimulatorFileApart(const QString& path, const InvoiceSetup& setup) {
+    return apart([&] {
+        const QString tmp = QFileInfo(path).absolutePath();
+        const QString written =
+            writeSimulatorFile(tmp, QLatin1Char('M'), setup, SystemClock().today());
+        return QFile::rename(written, path) ? 0 : 1;
+    });
 }
 
 }  // namespace quorvel::bench

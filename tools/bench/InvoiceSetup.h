@@ -18,6 +18,10 @@ struct InvoiceSetup {
 // The simulator's received file of KIND ('C', 'M') for SETUP in DIR.
 QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& setup, QDate today);
 
+// The simulator's invoice ('M') for SETUP written to PATH by a child
+// process, so that building it does not count in the benchmark's memory.
+bool writeSimulatorFileApart(const QString& path, const InvoiceSetup& setup);
+
 // Builds the installation in DIR in a child process, so that its memory
 // does not count in the benchmark's peak; false when it failed.
 bool prepareInstallation(const QString& dir, const InvoiceSetup& setup);

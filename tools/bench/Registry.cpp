@@ -8,6 +8,7 @@ int runPrevalidate(const QString& workDir);
 int runSendFile(const QString& workDir);
 int runReception(const QString& workDir);
 int runControls(const QString& workDir);
+int runSendHistory(const QString& workDir);
 int runHistory(const QString& workDir);
 int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
@@ -22,11 +23,14 @@ const std::vector<Benchmark>& all() {
         {"sendfile", "send file of 50,000 movement rows", &runSendFile},
         {"reception", "invoice of 50,000 lives over a 50,000-row movement", &runReception},
         {"controls", "control and validation lists over 200,000 control-log rows", &runControls},
-        {"history", "a 50,000-line copy of a sent file read into the history list", &runHistory},
+        {"sendhistory", "a 50,000-line copy of a sent file read into the history list",
+         &runSendHistory},
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
         {"import", "HR file of 50,000 lines over a 25,000-life subgroup", &runImport},
         {"viewer", "invoice viewer over 50,000 lives: first rows and a prefix reload", &runViewer},
         {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
+        {"history", "eight monthly invoices of 50,000 lives: the eighth against the first",
+         &runHistory},
     };
     return list;
 }
