@@ -11,6 +11,7 @@
 #include "connlib/Compactacao.h"
 #include "connlib/Ftp.h"
 #include "connlib/Funcoes.h"
+#include "common/DurableFile.h"
 
 namespace quorlink {
 
@@ -29,7 +30,7 @@ void copiar(const QString& origem, const QString& destino) {
         const QByteArray bloco = de.read(1 << 16);
         ok = !bloco.isEmpty() && para.write(bloco) == bloco.size();
     }
-    if (!ok || !para.commit())
+    if (!ok || !quorvel::commitDurably(para))
         throw quorvel::Error::user(
             QString(),
             QStringLiteral("Não foi possível copiar o arquivo %1 para %2").arg(origem, destino));

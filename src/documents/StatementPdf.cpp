@@ -10,6 +10,7 @@
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "documents/PdfDevice.h"
+#include "common/DurableFile.h"
 
 namespace quorvel::documents {
 
@@ -60,9 +61,8 @@ QString SalvarFaturaPdf(Database& db, UserInteraction& ui, const Paths& paths,
     if (!completo)
         throw falha();
     Paths::ownerOnlyFile(parcial);
-    if (QFile::exists(destino) && !QFile::remove(destino))
-        throw falha();
-    if (!QFile::rename(parcial, destino))
+    // Replaces an earlier statement in one step.
+    if (!renameDurably(parcial, destino))
         throw falha();
 
     ui.message(QStringLiteral("Geração do Boleto/Fatura em PDF Gerados c/ Sucesso!!"));

@@ -15,6 +15,7 @@
 #include "exchange/SendLayout.h"
 #include "session/Sessao.h"
 #include "session/SharedOps.h"
+#include "common/DurableFile.h"
 
 namespace quorvel {
 
@@ -504,7 +505,7 @@ bool ENVIO::GerarTxt() {
         QSaveFile file(caminho);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-            file.write(conteudo) != conteudo.size() || !file.commit()) {
+            file.write(conteudo) != conteudo.size() || !commitDurably(file)) {
             throw Error::user(kSource, QStringLiteral("Não foi possível gravar o arquivo ") +
                                            caminho + QStringLiteral(": ") + file.errorString());
         }

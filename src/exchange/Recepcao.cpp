@@ -12,6 +12,7 @@
 #include "exchange/Reconciliation.h"
 #include "movement/MovementWriters.h"
 #include "session/Sessao.h"
+#include "common/DurableFile.h"
 
 namespace quorvel::exchange {
 
@@ -70,7 +71,7 @@ QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipo
                          s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) +
                          QLatin1Char('.') + info.suffix();
     const QString destino = pasta + QLatin1Char('/') + nome;
-    if (!QFile::rename(path, destino))
+    if (!renameDurably(path, destino))
         return {};
     Paths::ownerOnlyFile(destino);
     s.Sequencia.reset();

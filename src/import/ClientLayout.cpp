@@ -8,6 +8,7 @@
 #include "import/StandardLayout.h"
 #include "movement/ValidationRules.h"
 #include "session/Parametros.h"
+#include "common/DurableFile.h"
 
 namespace quorvel::importacao {
 
@@ -348,7 +349,7 @@ bool gravarArquivoProprio(const Paths& paths, const QString& codigo, const QByte
         return false;
     if (f.write(conteudo) != conteudo.size())
         return false;
-    return f.commit();
+    return commitDurably(f);
 }
 
 }  // namespace quorvel::importacao
