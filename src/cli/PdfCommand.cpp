@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
+#include "documents/Boletos.h"
 #include "documents/StatementPdf.h"
 
 namespace quorvel::cli {
@@ -26,7 +27,13 @@ int cmdPdf(Context& ctx, const QStringList& args) {
     if (!ctx.openInstallation() || !selecionar(ctx, e.codigo))
         return Failed;
     try {
-        ctx.out << documents::SalvarFaturaPdf(ctx.db, ctx.ui, ctx.session.paths, e) << Qt::endl;
+        // The summary statement is written alone; the full run is the
+        // invoice screen's: the slip, then the statement.
+        const QStringList paths =
+            resumido ? QStringList{documents::SalvarFaturaPdf(ctx.db, ctx.ui, ctx.session.paths, e)}
+                     : documents::SalvarBoletoEFaturaPdf(ctx.session, e);
+        for (const QString& p : paths)
+            ctx.out << p << Qt::endl;
         return Ok;
     } catch (const Error& err) {
         ctx.err << err.source() << ": " << err.description() << Qt::endl;

@@ -63,14 +63,6 @@ QByteArray encode(const QString& text, QChar* bad) {
     return out;
 }
 
-bool encodable(const QString& text) {
-    for (QChar ch : text) {
-        if (!fromUnicode(ch))
-            return false;
-    }
-    return true;
-}
-
 QByteArray toUpper(const QByteArray& bytes) {
     QByteArray out = bytes;
     for (char& c : out) {

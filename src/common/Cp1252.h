@@ -16,7 +16,6 @@ QString decode(const QByteArray& bytes);
 // Characters without a 1252 byte are refused: BAD receives the first one and
 // the result is empty.
 QByteArray encode(const QString& text, QChar* bad = nullptr);
-bool encodable(const QString& text);
 
 // Upper-cases byte by byte within 1252, keeping the length ("ç" -> "Ç").
 QByteArray toUpper(const QByteArray& bytes);

@@ -86,7 +86,27 @@ QImage drawInsurer() {
     return img;
 }
 
+QImage drawScissors() {
+    QImage img = canvas(160, 160);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 10));
+    p.setBrush(Qt::NoBrush);
+    // Finger rings at the right, blades crossing towards the left.
+    p.drawEllipse(QPointF(128, 52), 22, 22);
+    p.drawEllipse(QPointF(128, 108), 22, 22);
+    p.setPen(QPen(Qt::black, 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(108, 64), QPointF(10, 112));
+    p.drawLine(QPointF(108, 96), QPointF(10, 48));
+    return img;
+}
+
 }  // namespace
+
+const QImage& scissors() {
+    static const QImage img = drawScissors();
+    return img;
+}
 
 const QImage& makerLogo() {
     static const QImage img = drawMaker();

@@ -20,6 +20,7 @@ LinhasEmpresa LinhasEmpresa::ler(const QString& settingsFile) {
     l.fabricanteEndereco = value(chave::kFabricanteEndereco, "Endereço da Trevalinos, Cidade - UF");
     l.fabricanteTelefone = value(chave::kFabricanteTelefone, "(00) 0000-0000");
     l.fabricanteCnpj = value(chave::kFabricanteCnpj, "00.000.000/0000-00");
+    l.bancoNtv = value(chave::kBancoNtv, "UNIBANCO");
     return l;
 }
 

@@ -17,6 +17,9 @@ QPen penFor(LineStyle style) {
     if (style == LineStyle::Dotted) {
         pen.setStyle(Qt::CustomDashLine);
         pen.setDashPattern({1.0, 3.0});
+    } else if (style == LineStyle::Dashed) {
+        pen.setStyle(Qt::CustomDashLine);
+        pen.setDashPattern({6.0, 4.0});
     }
     return pen;
 }

@@ -13,7 +13,7 @@
 namespace quorvel::documents {
 
 enum class Orientation { Portrait, Landscape };
-enum class LineStyle { Solid, Dotted, Double, Thick };
+enum class LineStyle { Solid, Dotted, Dashed, Double, Thick };
 
 // Where pages go: a PDF file, a printer, or a recording for the tests.
 // Coordinates are twips from the top-left corner of the printable area.

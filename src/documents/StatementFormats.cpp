@@ -76,6 +76,36 @@ QString corretor(const QString& code) {
     return lastApart(code);
 }
 
+QString seisDigitos(const QString& number) {
+    const QString t = number.trimmed();
+    if (!allDigits(t) || t.size() > 18)
+        return number;
+    return formats::withPattern(t.toLongLong(), QStringLiteral("#####000000"));
+}
+
+QString cepNumero(const QString& value) {
+    const QString t = value.trimmed();
+    if (!allDigits(t) || t.size() > 8)
+        return value;
+    const QString d = t.rightJustified(8, QLatin1Char('0'));
+    return d.left(5) + QLatin1Char('-') + d.mid(5);
+}
+
+QString cepTexto(const QString& value) {
+    if (value.size() < 8)
+        return value;
+    return value.mid(0, 5) + QLatin1Char('-') + value.mid(5, 3);
+}
+
+QString documentoNtv(const QString& code, const QString& endosso, const QString& parcela,
+                     const QString& parcelas) {
+    const QString nove = code.left(9);
+    const QString inicio =
+        allDigits(nove) ? formats::withPattern(nove.toLongLong(), QStringLiteral("000000000"))
+                        : nove;
+    return inicio + endosso + parcela + parcelas;
+}
+
 QString valor(Money m) {
     return formats::withPattern(m, QStringLiteral("0.00"));
 }

@@ -6,8 +6,8 @@
 
 #include "common/Money.h"
 
-// The value forms of the invoice statement. A text too short for its cut
-// prints as it is stored.
+// The value forms of the invoice statement and the bank slips. A text too
+// short for its cut prints as it is stored.
 namespace quorvel::documents::formato {
 
 QString codigoPadrao(const QString& code);           // 999999.99.99.9
@@ -21,6 +21,16 @@ QString corretor(const QString& code);               // 1234.5
 QString valor(Money m);                              // "0.00": 0,05
 QString capital(qint64 v);                           // "#,###": 1.000, 0 gives ""
 QString meses(qint64 qm);                            // "00"
+// The slips: a number shown with at least six digits ("#####000000"), the
+// invoice slip's CEP as a number ("00000-000": 1310100 gives 01310-100),
+// the life-company slip's CEP cut as text (12345-678), and its document
+// number: the first nine characters of the subgroup code as "000000000",
+// then endorsement, instalment and instalments joined.
+QString seisDigitos(const QString& number);
+QString cepNumero(const QString& cep);
+QString cepTexto(const QString& cep);
+QString documentoNtv(const QString& code, const QString& endosso, const QString& parcela,
+                     const QString& parcelas);
 // A money value as a plain decimal: 12,5; 12; 0,05.
 QString decimal(Money m);
 // A stored date as dd/MM/yyyy; a text that is no date as it is.

@@ -16,6 +16,16 @@ namespace quorvel::documents {
 // "Fatura 12345678901 n.123456 1 vigência 01012006.PDF"
 QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio);
 
+// The start of the invoice's term (FAT_DTINICVIG), which names its PDF
+// files. Raises quorvel::Error "Fatura/boleto não encontrado" with SOURCE
+// when the invoice is not there.
+QDate inicioVigencia(Database& db, const EntradaFatura& entrada, const QString& source);
+
+// Prints the statement of ENTRADA on DEVICE as one document and ends it;
+// true when the device completed it. Raises as IMPRIME_FATURA does.
+bool imprimirFatura(Database& db, UserInteraction& ui, const Paths& paths,
+                    const EntradaFatura& entrada, PrintDevice& device);
+
 // Writes the statement of ENTRADA as a PDF file under PDF/ of the data root:
 // drawn beside its final name and renamed when complete, then the two
 // success messages. Returns the file's path. A failure raises

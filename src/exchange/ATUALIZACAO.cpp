@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <array>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "database/Database.h"
-#include "database/Schema.h"
 #include "database/SchemaNames.h"
 #include "exchange/ReceivedValues.h"
 #include "exchange/Recepcao.h"
@@ -22,22 +22,22 @@ namespace {
 using Row = std::vector<std::pair<QString, QVariant>>;
 namespace v = valores;
 
+namespace tipo0 = recebido::tipo0;
+namespace tipo1 = recebido::tipo1;
+namespace tipo2 = recebido::tipo2;
+namespace tipo5 = recebido::tipo5;
+namespace tipo6 = recebido::tipo6;
+namespace tipo7 = recebido::tipo7;
+namespace tipo8 = recebido::tipo8;
+namespace tipo9 = recebido::tipo9;
+using recebido::numerado;
+
 const QString kSource = QStringLiteral("ATUALIZACAO - ");
 const QString kSpace = QStringLiteral(" ");
 
 QString c(const char* name) {
     return QLatin1String(name);
 }
-// A received field by its name: the writers read the same few names for
-// every line, so each literal's number is looked up once per thread.
-QString campo(const CPY_Registro& r, const char* name) {
-    thread_local QHash<const char*, int> numeros;
-    auto it = numeros.constFind(name);
-    if (it == numeros.cend())
-        it = numeros.insert(name, numeroDoCampo(QLatin1String(name)));
-    return r.value(*it);
-}
-
 QString num(const char* base, int i) {
     return QLatin1String(base) + QString::number(i);
 }
@@ -120,27 +120,11 @@ void labelled(const QString& word, F&& write) {
     }
 }
 
-// Short layout: the certificate's last digit tells a titular (even) from a
-// spouse (odd).
-int tipoPeloCertificado(const QString& codseg) {
-    const QString t = codseg.trimmed();
-    if (t.isEmpty())
-        return 2;
-    const QChar last = t.back();
-    return QStringLiteral("02468").contains(last) ? 1 : 2;
-}
-
-// The CPF carried in 15 columns, as its 11 digits. A value shorter than the
-// field is taken as right-aligned, so that no digit is lost.
-QString cpf11(const QString& cpf) {
-    return cpf.trimmed().rightJustified(15, QLatin1Char('0')).right(11);
-}
-
 // The last age limit before the first empty tier.
 QString idadeImplPadrao(const CPY_Mestre& m) {
     qint64 last = 0;
     for (int i = 1; i <= 6; ++i) {
-        const qint64 age = v::numero(m.value(num("IDADE_ATE_", i))).toLongLong();
+        const qint64 age = v::numero(m.value(numerado(tipo1::IDADE_ATE, i))).toLongLong();
         if (age == 0)
             break;
         last = age;
@@ -185,86 +169,90 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
     labelled(QStringLiteral("Atualiza Parâmetro"), [&] {
         using namespace db;
         const QString code = m.codigoSubgrupo();
-        const auto f = [&](const char* name) { return campo(m, name); };
-        QString idadeImpl = f("IDADE_IMPL");
+        const auto f = [&](const Campo& field) { return m.value(field); };
+        QString idadeImpl = f(tipo1::IDADE_IMPL);
         if (idadeImpl.isEmpty())
             idadeImpl = idadeImplPadrao(m);
-        const QString novoSistema =
-            f("ID_SIST_ORIGEM") == QStringLiteral("S") ? QStringLiteral("S") : QStringLiteral("N");
+        const QString novoSistema = f(tipo0::longo::ID_SIST_ORIGEM) == QStringLiteral("S")
+                                        ? QStringLiteral("S")
+                                        : QStringLiteral("N");
         const QString today = dates::toIso(m_sessao.clock.today());
 
         Row row = {
             {c(SBG_CODSBG), code},
-            {c(SBG_NOME), f("SBG_NOME")},
-            {c(SBG_ENDERECO), f("SBG_ENDER")},
-            {c(SBG_BAIRRO), f("SBG_BAIRRO")},
-            {c(SBG_CIDADE), f("SBG_CIDADE")},
-            {c(SBG_ESTADO), f("SBG_ESTADO")},
-            {c(SBG_CEP), f("SBG_CEP")},
-            {c(SBG_CGC), f("SBG_CGC")},
-            {c(SBG_CAPMIN), v::numero(f("CAP_MIN"))},
+            {c(SBG_NOME), f(tipo0::SBG_NOME)},
+            {c(SBG_ENDERECO), f(tipo0::SBG_ENDER)},
+            {c(SBG_BAIRRO), f(tipo0::SBG_BAIRRO)},
+            {c(SBG_CIDADE), f(tipo0::SBG_CIDADE)},
+            {c(SBG_ESTADO), f(tipo0::SBG_ESTADO)},
+            {c(SBG_CEP), f(tipo0::SBG_CEP)},
+            {c(SBG_CGC), f(tipo0::SBG_CGC)},
+            {c(SBG_CAPMIN), v::numero(f(tipo1::CAP_MIN))},
         };
         for (int i = 1; i <= 6; ++i) {
-            row.push_back({num("SBG_IDADE_MAX_", i), v::numero(m.value(num("IDADE_ATE_", i)))});
-            row.push_back({num("SBG_CAPMAX_", i), v::numero(m.value(num("CAP_MAX_", i)))});
+            row.push_back(
+                {num("SBG_IDADE_MAX_", i), v::numero(m.value(numerado(tipo1::IDADE_ATE, i)))});
+            row.push_back({num("SBG_CAPMAX_", i), v::numero(m.value(numerado(tipo1::CAP_MAX, i)))});
         }
         for (int i = 1; i <= 9; ++i) {
-            row.push_back({num("SBG_COBERT_", i), m.value(num("COBERTURAS_", i))});
-            row.push_back({num("SBG_PERCCOB_", i), v::centavos(m.value(num("PERC_COBERT_", i)))});
+            row.push_back({num("SBG_COBERT_", i), m.value(numerado(tipo2::COBERTURAS, i))});
+            row.push_back(
+                {num("SBG_PERCCOB_", i), v::centavos(m.value(numerado(tipo2::PERC_COBERT, i)))});
         }
         const Row rest = {
-            {c(SBG_DTULTFAT), v::data(f("DT_PROCESS"))},
-            {c(SBG_DTPROXENV), v::data(f("DT_LIM_ENV"))},
+            {c(SBG_DTULTFAT), v::data(f(tipo1::DT_PROCESS))},
+            {c(SBG_DTPROXENV), v::data(f(tipo1::DT_LIM_ENV))},
             {c(SBG_DTULTENV), today},
             {c(SBG_DTULTREC), today},
-            {c(SBG_TPVALOR), v::numero(f("TP_VALOR"))},
-            {c(SBG_MULTSAL), v::numero(f("MULT_SALARIO"))},
-            {c(SBG_TPIDENT), v::numero(f("TP_CONTR"))},
-            {c(SBG_TPRESP), v::numero(f("TP_RESPONS"))},
+            {c(SBG_TPVALOR), v::numero(f(tipo1::TP_VALOR))},
+            {c(SBG_MULTSAL), v::numero(f(tipo1::MULT_SALARIO))},
+            {c(SBG_TPIDENT), v::numero(f(tipo1::TP_CONTR))},
+            {c(SBG_TPRESP), v::numero(f(tipo1::TP_RESPONS))},
             {c(SBG_EMAILSUC), kSpace},
-            {c(SBG_TPIMPORT), v::numero(f("TP_LAYOUT"))},
-            {c(SBG_CORRETOR_COD), v::numero(f("COD_CORR"))},
-            {c(SBG_CORRETOR_NOME), f("NOME_CORR")},
-            {c(SBG_UP_COD), v::numero(f("COD_UP"))},
-            {c(SBG_UP_NOME), f("NOME_UP")},
-            {c(SBG_ASSISTCOM_COD), v::numero(f("ASSIST_COM_COD"))},
-            {c(SBG_ASSISTCOM_NOME), f("ASSIST_COM_NOME")},
-            {c(SBG_FORMA_EMISSAO), f("FORMA_PAGTO")},
-            {c(SBG_ORDEM_EMISSAO), f("ORDEM_EMISS")},
-            {c(SBG_ASSISTENCIA), f("ASSISTENCIA")},
-            {c(SBG_VLASSIST), v::centavos(f("VALOR_ASSIS"))},
-            {c(SBG_INICVIG), v::data(f("INICVIG"))},
-            {c(SBG_TERMVIG), v::data(f("TERMVIG"))},
-            {c(SBG_CORRETOR_SUSEP), f("SUSEP_CORR")},
-            {c(SBG_TIPO_CONJ), v::numero(f("TP_CONJUGE"))},
-            {c(SBG_PERC_CAP_CONJ), v::numero(f("PERC_COB_CONJ"))},
+            {c(SBG_TPIMPORT), v::numero(f(tipo1::TP_LAYOUT))},
+            {c(SBG_CORRETOR_COD), v::numero(f(tipo0::COD_CORR))},
+            {c(SBG_CORRETOR_NOME), f(tipo0::NOME_CORR)},
+            {c(SBG_UP_COD), v::numero(f(tipo0::curto::COD_UP))},
+            {c(SBG_UP_NOME), f(tipo0::curto::NOME_UP)},
+            {c(SBG_ASSISTCOM_COD), v::numero(f(tipo1::ASSIST_COM_COD))},
+            {c(SBG_ASSISTCOM_NOME), f(tipo1::ASSIST_COM_NOME)},
+            {c(SBG_FORMA_EMISSAO), f(tipo1::FORMA_PAGTO)},
+            {c(SBG_ORDEM_EMISSAO), f(tipo1::ORDEM_EMISS)},
+            {c(SBG_ASSISTENCIA), f(tipo2::ASSISTENCIA)},
+            {c(SBG_VLASSIST), v::centavos(f(tipo2::VALOR_ASSIS))},
+            {c(SBG_INICVIG), v::data(f(tipo1::INICVIG))},
+            {c(SBG_TERMVIG), v::data(f(tipo1::TERMVIG))},
+            {c(SBG_CORRETOR_SUSEP), f(tipo0::SUSEP_CORR)},
+            {c(SBG_TIPO_CONJ), v::numero(f(tipo2::TP_CONJUGE))},
+            {c(SBG_PERC_CAP_CONJ), v::numero(f(tipo2::PERC_COB_CONJ))},
             {c(SBG_BLOQ), 0},
-            {c(SBG_CONTRIB), f("CONTRIB")},
-            {c(SBG_COBERT_FILHOS), f("COBERT_FILHOS")},
-            {c(SBG_PERC_COB_FIL), v::numero(f("PERC_COB_FIL"))},
-            {c(SBG_NOVO), f("NOVO")},
-            {c(SBG_IMPR_DPS), f("IMPR_DPS")},
+            {c(SBG_CONTRIB), f(tipo0::CONTRIB)},
+            {c(SBG_COBERT_FILHOS), f(tipo2::COBERT_FILHOS)},
+            {c(SBG_PERC_COB_FIL), v::numero(f(tipo2::PERC_COB_FIL))},
+            {c(SBG_NOVO), f(tipo0::NOVO)},
+            {c(SBG_IMPR_DPS), f(tipo1::IMPR_DPS)},
             {c(SBG_IDADE_IMPL), v::numero(idadeImpl)},
             {c(SBG_MIGR_NTV), novoSistema},
-            {c(SBG_COD_NTV_TREV), f("CODSBG_TREV")},
-            {c(SBG_ESTR_VENDA), v::numero(f("ESTR_VENDA"))},
-            {c(SBG_ESTR_APOIO), v::numero(f("ESTR_APOIO"))},
-            {c(SBG_ACAO_VENDA), v::numero(f("ACAO_VENDA"))},
-            {c(SBG_ACAO_APOIO), v::numero(f("ACAO_APOIO"))},
-            {c(SBG_DPS), f("SBG_DPS")},
-            {c(SBG_FLG_MATR), f("FLG_MATRI")},
-            {c(SBG_DT_PROX_FAT), v::data(f("DT_PROX_FAT"))},
-            {c(SBG_NOME_ESTIP), f("NOME_ESTIPUL")},
-            {c(SBG_COD_CIA), v::numero(f("COD_CIA"))},
-            {c(SBG_COD_UNID_EMIS), v::numero(f("COD_UNID_EMIS"))},
-            {c(SBG_COD_RAMO), v::numero(f("COD_RAMO"))},
-            {c(SBG_COD_PLANO), v::numero(f("PLANO"))},
+            {c(SBG_COD_NTV_TREV), f(tipo0::longo::CODSBG_TREV)},
+            {c(SBG_ESTR_VENDA), v::numero(f(tipo0::longo::ESTR_VENDA))},
+            {c(SBG_ESTR_APOIO), v::numero(f(tipo0::longo::ESTR_APOIO))},
+            {c(SBG_ACAO_VENDA), v::numero(f(tipo0::longo::ACAO_VENDA))},
+            {c(SBG_ACAO_APOIO), v::numero(f(tipo0::longo::ACAO_APOIO))},
+            {c(SBG_DPS), f(tipo1::longo::SBG_DPS)},
+            {c(SBG_FLG_MATR), f(tipo1::longo::FLG_MATRI)},
+            {c(SBG_DT_PROX_FAT), v::data(f(tipo1::longo::DT_PROX_FAT))},
+            {c(SBG_NOME_ESTIP), f(tipo1::longo::NOME_ESTIPUL)},
+            {c(SBG_COD_CIA), v::numero(f(tipo2::longo::COD_CIA))},
+            {c(SBG_COD_UNID_EMIS), v::numero(f(tipo2::longo::COD_UNID_EMIS))},
+            {c(SBG_COD_RAMO), v::numero(f(tipo2::longo::COD_RAMO))},
+            {c(SBG_COD_PLANO), v::numero(f(tipo1::longo::PLANO))},
         };
         row.insert(row.end(), rest.begin(), rest.end());
         for (int i = 1; i <= 4; ++i)
-            row.push_back({num("SBG_COBERT_CONJ_", i), m.value(num("COB_CONJUGE_", i))});
+            row.push_back({num("SBG_COBERT_CONJ_", i), m.value(numerado(tipo2::COB_CONJUGE, i))});
         for (int i = 1; i <= 5; ++i)
-            row.push_back({num("SBG_MNEUMO_ASSIST_", i), m.value(num("MNEUMO_ASSIS_", i))});
+            row.push_back(
+                {num("SBG_MNEUMO_ASSIST_", i), m.value(numerado(tipo2::MNEUMO_ASSIS, i))});
 
         Database& db = m_sessao.Conexao;
         Transaction t(db);
@@ -274,53 +262,54 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
 
         // The rest of the file is read with the rules just received.
         Parametros& p = m_sessao.parametros;
-        const auto n = [&](const char* name) { return v::numero(f(name)).toLongLong(); };
-        p.SBG_TPIDENT = int(n("TP_CONTR"));
-        p.SBG_TPVALOR = int(n("TP_VALOR"));
-        p.SBG_CONTRIB = f("CONTRIB");
-        p.SBG_NOVO = f("NOVO");
-        p.SBG_TPIMPORT = int(n("TP_LAYOUT"));
-        p.SBG_TPRESP = int(n("TP_RESPONS"));
-        p.SBG_MULTSAL = int(n("MULT_SALARIO"));
-        p.SBG_INICVIG = dates::fromScreen(f("INICVIG"));
-        p.SBG_TERMVIG = dates::fromScreen(f("TERMVIG"));
-        p.SBG_TIPO_CONJ = int(n("TP_CONJUGE"));
-        p.SBG_PERC_CAP_CONJ = int(n("PERC_COB_CONJ"));
-        p.SBG_IMPR_DPS = f("IMPR_DPS");
-        p.SBG_COD_CIA = n("COD_CIA");
-        p.SBG_COD_UNID_EMIS = n("COD_UNID_EMIS");
-        p.SBG_COD_RAMO = n("COD_RAMO");
-        p.SBG_COD_PLANO = n("PLANO");
+        const auto n = [&](const Campo& field) { return v::numero(f(field)).toLongLong(); };
+        p.SBG_TPIDENT = int(n(tipo1::TP_CONTR));
+        p.SBG_TPVALOR = int(n(tipo1::TP_VALOR));
+        p.SBG_CONTRIB = f(tipo0::CONTRIB);
+        p.SBG_NOVO = f(tipo0::NOVO);
+        p.SBG_TPIMPORT = int(n(tipo1::TP_LAYOUT));
+        p.SBG_TPRESP = int(n(tipo1::TP_RESPONS));
+        p.SBG_MULTSAL = int(n(tipo1::MULT_SALARIO));
+        p.SBG_INICVIG = dates::fromScreen(f(tipo1::INICVIG));
+        p.SBG_TERMVIG = dates::fromScreen(f(tipo1::TERMVIG));
+        p.SBG_TIPO_CONJ = int(n(tipo2::TP_CONJUGE));
+        p.SBG_PERC_CAP_CONJ = int(n(tipo2::PERC_COB_CONJ));
+        p.SBG_IMPR_DPS = f(tipo1::IMPR_DPS);
+        p.SBG_COD_CIA = n(tipo2::longo::COD_CIA);
+        p.SBG_COD_UNID_EMIS = n(tipo2::longo::COD_UNID_EMIS);
+        p.SBG_COD_RAMO = n(tipo2::longo::COD_RAMO);
+        p.SBG_COD_PLANO = n(tipo1::longo::PLANO);
         for (int i = 0; i < 6; ++i) {
             p.SBG_IDADE_MAX[size_t(i)] =
-                int(v::numero(m.value(num("IDADE_ATE_", i + 1))).toLongLong());
-            p.SBG_CAPMAX[size_t(i)] = v::numero(m.value(num("CAP_MAX_", i + 1))).toLongLong();
+                int(v::numero(m.value(numerado(tipo1::IDADE_ATE, i + 1))).toLongLong());
+            p.SBG_CAPMAX[size_t(i)] =
+                v::numero(m.value(numerado(tipo1::CAP_MAX, i + 1))).toLongLong();
         }
-        p.SBG_CAPMIN = n("CAP_MIN");
+        p.SBG_CAPMIN = n(tipo1::CAP_MIN);
         for (int i = 0; i < 6; ++i)
-            p.SBG_COBERT[size_t(i)] = m.value(num("COBERTURAS_", i + 1));
-        p.SBG_ORDEM_EMISSAO = f("ORDEM_EMISS");
-        p.SBG_FLG_MATR = f("FLG_MATRI");
+            p.SBG_COBERT[size_t(i)] = m.value(numerado(tipo2::COBERTURAS, i + 1));
+        p.SBG_ORDEM_EMISSAO = f(tipo1::ORDEM_EMISS);
+        p.SBG_FLG_MATR = f(tipo1::longo::FLG_MATRI);
         p.SBG_MIGR_NTV = novoSistema;
         p.SBG_IDADE_IMPL = v::numero(idadeImpl).toLongLong();
-        m_estado.ordemEmissao = f("ORDEM_EMISS");
-        m_estado.agrupamento = f("AGRUPAMENTO");
+        m_estado.ordemEmissao = f(tipo1::ORDEM_EMISS);
+        m_estado.agrupamento = f(tipo1::AGRUPAMENTO);
     });
 }
 
 void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
     labelled(QStringLiteral("VIDAS"), [&] {
         using namespace db;
-        const auto f = [&](const char* name) { return campo(r, name); };
+        const auto f = [&](const Campo& field) { return r.value(field); };
         const bool isShort = m_variant == Variant::Short;
-        const QString cpf = cpf11(f("CPF"));
+        const QString cpf = v::cpf11(f(tipo5::CPF));
         QVariant ident;
         switch (m_sessao.parametros.SBG_TPIDENT) {
             case 2:
-                ident = v::numero(f("MATRICULA"));
+                ident = v::numero(f(tipo5::MATRICULA));
                 break;
             case 3:
-                ident = v::numero(f("PIS"));
+                ident = v::numero(f(tipo5::PIS));
                 break;
             default:
                 ident = v::numero(cpf);
@@ -331,47 +320,41 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
             VIDA_CAP_COBERT_4, VIDA_CAP_COBERT_5, VIDA_CAP_COBERT_6,
             VIDA_CAP_COBERT_7, VIDA_CAP_COBERT_8, VIDA_CAP_COBERT_9,
         };
-        static const std::array<int, 9> kCapitaisRecebidos = [] {
-            std::array<int, 9> out{};
-            for (int i = 0; i < 9; ++i)
-                out[size_t(i)] = numeroDoCampo(num("CAP_COBERT_", i + 1));
-            return out;
-        }();
         static InsertFixo row(VIDAS);
         row.inicio();
         row.add(VIDA_CODSBG, r.codigoSubgrupo())
             .add(VIDA_FATURA, v::numero(r.NUMFAT))
             .add(VIDA_REFAT, v::numero(r.NUMREFAT))
-            .add(VIDA_CERTIFIC, isShort ? f("CODSEG") + f("DIGSEG") : f("CODSEG"))
+            .add(VIDA_CERTIFIC, isShort ? f(tipo5::CODSEG) + f(tipo5::DIGSEG) : f(tipo5::CODSEG))
             .add(VIDA_IDENT, ident)
-            .add(VIDA_TIPO,
-                 isShort ? QVariant(tipoPeloCertificado(f("CODSEG"))) : v::numero(f("DIGSEG")))
+            .add(VIDA_TIPO, isShort ? QVariant(v::tipoPeloCertificado(f(tipo5::CODSEG)))
+                                    : v::numero(f(tipo5::DIGSEG)))
             .add(VIDA_CPF, v::numero(cpf))
-            .add(VIDA_PIS, v::numero(f("PIS")))
-            .add(VIDA_MATRICULA, v::numero(f("MATRICULA")))
-            .add(VIDA_DOCTO_NUM, f("NUM_DOC"))
-            .add(VIDA_DOCTO_ORGAO, f("ORGAO_DOC"))
-            .add(VIDA_DOCTO_UF, f("UF_DOC"))
-            .add(VIDA_DOCTO_EMISS, v::data(f("EMISS_DOC")))
-            .add(VIDA_NOME, f("NOMESEG"))
-            .add(VIDA_DTNASC, v::data(f("DTNAS")))
-            .add(VIDA_ESTCIVIL, v::numero(f("ESTCIVIL")))
-            .add(VIDA_SEXO, v::numero(f("SEXO")))
-            .add(VIDA_MA_INCL, f("MAINC"))
-            .add(VIDA_MA_ALTER, f("MAALT"));
+            .add(VIDA_PIS, v::numero(f(tipo5::PIS)))
+            .add(VIDA_MATRICULA, v::numero(f(tipo5::MATRICULA)))
+            .add(VIDA_DOCTO_NUM, f(tipo5::NUM_DOC))
+            .add(VIDA_DOCTO_ORGAO, f(tipo5::ORGAO_DOC))
+            .add(VIDA_DOCTO_UF, f(tipo5::UF_DOC))
+            .add(VIDA_DOCTO_EMISS, v::data(f(tipo5::EMISS_DOC)))
+            .add(VIDA_NOME, f(tipo5::NOMESEG))
+            .add(VIDA_DTNASC, v::data(f(tipo5::DTNAS)))
+            .add(VIDA_ESTCIVIL, v::numero(f(tipo5::ESTCIVIL)))
+            .add(VIDA_SEXO, v::numero(f(tipo5::SEXO)))
+            .add(VIDA_MA_INCL, f(tipo5::MAINC))
+            .add(VIDA_MA_ALTER, f(tipo5::MAALT));
         for (size_t i = 0; i < 9; ++i)
-            row.add(kCapitais[i], v::numero(r.value(kCapitaisRecebidos[i])));
-        row.add(VIDA_PREMIO_AP, v::centavos(f("PR_AP")))
-            .add(VIDA_PREMIO_VG, v::centavos(f("PR_VGA")))
-            .add(VIDA_PREMIO_TOTAL, v::centavos(f("PR_TOTAL")))
-            .add(VIDA_TPMOV, v::numero(f("TPMOV")))
-            .add(VIDA_IDTITCONJ, v::numero(f("IDTITCONJ")))
-            .add(VIDA_ADMISSAO, v::data(f("ADMISSAO")))
-            .add(VIDA_SALARIO, v::centavos(f("SALARIO")))
-            .add(VIDA_ULT_POS, f("ULT_POS"))
-            .add(VIDA_SEQ_MOV, v::numero(f("SEQ_MOV")))
-            .add(VIDA_TP_MOV_ULT, v::numero(f("TP_MOV_MULT")))
-            .add(VIDA_QM, v::numero(f("QM")));
+            row.add(kCapitais[i], v::numero(r.value(tipo5::CAP_COBERT[i])));
+        row.add(VIDA_PREMIO_AP, v::centavos(f(tipo5::PR_AP)))
+            .add(VIDA_PREMIO_VG, v::centavos(f(tipo5::PR_VGA)))
+            .add(VIDA_PREMIO_TOTAL, v::centavos(f(tipo5::PR_TOTAL)))
+            .add(VIDA_TPMOV, v::numero(f(tipo5::TPMOV)))
+            .add(VIDA_IDTITCONJ, v::numero(f(tipo5::longo::IDTITCONJ)))
+            .add(VIDA_ADMISSAO, v::data(f(tipo5::longo::ADMISSAO)))
+            .add(VIDA_SALARIO, v::centavos(f(tipo5::longo::SALARIO)))
+            .add(VIDA_ULT_POS, f(tipo5::longo::ULT_POS))
+            .add(VIDA_SEQ_MOV, v::numero(f(tipo5::longo::SEQ_MOV)))
+            .add(VIDA_TP_MOV_ULT, v::numero(f(tipo5::longo::TP_MOV_MULT)))
+            .add(VIDA_QM, v::numero(f(tipo5::longo::QM)));
         row.exec(m_sessao.Conexao);
         m_estado.numeroFatura = qint32(v::numero(r.NUMFAT).toLongLong());
         m_estado.numeroRefatura = qint16(v::numero(r.NUMREFAT).toLongLong());
@@ -382,49 +365,51 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                                   const std::optional<CPY_Boleto>& boleto) {
     labelled(QStringLiteral("TOTAL"), [&] {
         using namespace db;
-        const auto f = [&](const char* name) { return campo(t, name); };
+        const auto f = [&](const Campo& field) { return t.value(field); };
         // The layout decides where the slip columns come from; a long file's
         // slip lives in BOLETO.
         const bool fromSlip = m_variant == Variant::Short && boleto.has_value();
         Row row;
         if (fromSlip) {
             const CPY_Boleto& b = *boleto;
-            const auto s = [&](const char* name) { return campo(b, name); };
+            const auto s = [&](const Campo& field) { return b.value(field); };
             row = {
                 {c(FAT_CODSBG), b.codigoSubgrupo()},
                 {c(FAT_FATURA), v::numero(b.NUMFAT)},
                 {c(FAT_REFATURA), v::numero(b.NUMREFAT)},
-                {c(FAT_DTVENCTO), v::data(s("DTVCTO"))},
-                {c(FAT_DTEMISS), v::data(s("DTEMIS"))},
-                {c(FAT_SUBGRUPO), s("SUBGRUPO")},
-                {c(FAT_PARCELA), s("PARCELA")},
-                {c(FAT_NUMDOCTO), s("NUMDOCTO")},
-                {c(FAT_COD_BANCO), s("COD_BCO")},
-                {c(FAT_NOME_BANCO), s("NOME_BCO")},
-                {c(FAT_AGENCIA), s("AGENCIA")},
-                {c(FAT_CEDENTE), s("CEDENTE")},
-                {c(FAT_BARRAS), s("CODIGO_BARRA")},
-                {c(FAT_COD_BARRAS), s("COD_BARRA")},
-                {c(FAT_CARTEIRA), s("CARTEIRA")},
-                {c(FAT_ACEITE), s("ACEITE")},
-                {c(FAT_MOEDA), s("MOEDA")},
-                {c(FAT_QTDE), v::numero(s("QTDE_MOEDA"))},
-                {c(FAT_LOCPGTO_1), s("LOCPGTO1")},
-                {c(FAT_LOCPGTO_2), s("LOCPGTO2")},
-                {c(FAT_DESCR_1), s("DESCRICAO_1")},
-                {c(FAT_DESCR_2), s("DESCRICAO_2")},
-                {c(FAT_DESCR_3), s("DESCRICAO_3")},
-                {c(FAT_DESCR_4), s("DESCRICAO_4")},
-                {c(FAT_DESCR_QUIT), s("DESCR_PREST_QUIT")},
-                {c(FAT_VALOR), v::centavos(s("PREMIO_TOT"))},
-                {c(FAT_VL_PROLABORE), v::centavos(s("PROLOBORE"))},
-                {c(FAT_IR_PROLABORE), v::centavos(s("IRPROLABORE"))},
+                {c(FAT_DTVENCTO), v::data(s(tipo6::curto::DTVCTO))},
+                {c(FAT_DTEMISS), v::data(s(tipo6::curto::DTEMIS))},
+                {c(FAT_SUBGRUPO), s(tipo6::curto::SUBGRUPO)},
+                {c(FAT_PARCELA), s(tipo6::curto::PARCELA)},
+                {c(FAT_NUMDOCTO), s(tipo6::curto::NUMDOCTO)},
+                {c(FAT_COD_BANCO), s(tipo6::curto::COD_BCO)},
+                {c(FAT_NOME_BANCO), s(tipo6::curto::NOME_BCO)},
+                {c(FAT_AGENCIA), s(tipo6::curto::AGENCIA)},
+                {c(FAT_CEDENTE), s(tipo6::curto::CEDENTE)},
+                {c(FAT_BARRAS), s(tipo7::curto::CODIGO_BARRA)},
+                {c(FAT_COD_BARRAS), s(tipo7::curto::COD_BARRA)},
+                {c(FAT_CARTEIRA), s(tipo6::curto::CARTEIRA)},
+                {c(FAT_ACEITE), s(tipo6::curto::ACEITE)},
+                {c(FAT_MOEDA), s(tipo6::curto::MOEDA)},
+                {c(FAT_QTDE), v::numero(s(tipo6::curto::QTDE_MOEDA))},
+                {c(FAT_LOCPGTO_1), s(tipo7::curto::LOCPGTO1)},
+                {c(FAT_LOCPGTO_2), s(tipo7::curto::LOCPGTO2)},
+                {c(FAT_DESCR_1), s(tipo8::curto::DESCRICAO[0])},
+                {c(FAT_DESCR_2), s(tipo8::curto::DESCRICAO[1])},
+                {c(FAT_DESCR_3), s(tipo8::curto::DESCRICAO[2])},
+                {c(FAT_DESCR_4), s(tipo8::curto::DESCRICAO[3])},
+                {c(FAT_DESCR_QUIT), s(tipo6::curto::DESCR_PREST_QUIT)},
+                {c(FAT_VALOR), v::centavos(s(tipo6::curto::PREMIO_TOT))},
+                {c(FAT_VL_PROLABORE), v::centavos(s(tipo6::curto::PROLOBORE))},
+                {c(FAT_IR_PROLABORE), v::centavos(s(tipo6::curto::IRPROLABORE))},
             };
         } else {
             row = {
-                {c(FAT_CODSBG), t.codigoSubgrupo()},      {c(FAT_FATURA), v::numero(t.NUMFAT)},
-                {c(FAT_REFATURA), v::numero(t.NUMREFAT)}, {c(FAT_DTVENCTO), v::data(f("DTVENCTO"))},
-                {c(FAT_DTEMISS), v::data(f("DTEMISS"))},
+                {c(FAT_CODSBG), t.codigoSubgrupo()},
+                {c(FAT_FATURA), v::numero(t.NUMFAT)},
+                {c(FAT_REFATURA), v::numero(t.NUMREFAT)},
+                {c(FAT_DTVENCTO), v::data(f(tipo9::DTVENCTO))},
+                {c(FAT_DTEMISS), v::data(f(tipo9::DTEMISS))},
             };
             for (const char* col : {FAT_SUBGRUPO, FAT_PARCELA, FAT_NUMDOCTO, FAT_COD_BANCO,
                                     FAT_NOME_BANCO, FAT_AGENCIA, FAT_CEDENTE, FAT_BARRAS,
@@ -440,36 +425,36 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                 row.push_back({c(col), 0.0});
         }
         const Row totals = {
-            {c(FAT_PREMIO_VG), v::centavos(f("TOT_PR_VGA"))},
-            {c(FAT_PREMIO_AP), v::centavos(f("TOT_PR_AP"))},
-            {c(FAT_PREMIO_TOT), v::centavos(f("TOT_PR_TOTAL"))},
-            {c(FAT_PG_ANTECIP), v::centavos(f("PAGTO_ANTEC"))},
-            {c(FAT_VL_ABERTO), v::centavos(f("VAL_ABERTO"))},
-            {c(FAT_VL_TOTAL), v::centavos(f("VALOR_TOTAL"))},
-            {c(FAT_IOF), v::centavos(f("TOT_IOF"))},
-            {c(FAT_VIDAS_TOT), v::numero(f("QTD_VIDAS"))},
-            {c(FAT_VIDAS_INCL), v::numero(f("QTD_INC"))},
-            {c(FAT_VIDAS_ALTER), v::numero(f("QTD_ALT"))},
-            {c(FAT_VIDAS_EXCL), v::numero(f("QTD_EXC"))},
-            {c(FAT_DTINICVIG), v::data(f("DT_INICVIG"))},
-            {c(FAT_DTTERMVIG), v::data(f("DT_TERMVIG"))},
-            {c(FAT_LIT_QUIT), f("LIT_QUIT_COMPL")},
-            {c(FAT_LIT_RENOV), f("RENOVACAO")},
-            {c(FAT_FLAG_IOF), v::numero(f("FLAG_IOF"))},
+            {c(FAT_PREMIO_VG), v::centavos(f(tipo9::TOT_PR_VGA))},
+            {c(FAT_PREMIO_AP), v::centavos(f(tipo9::TOT_PR_AP))},
+            {c(FAT_PREMIO_TOT), v::centavos(f(tipo9::TOT_PR_TOTAL))},
+            {c(FAT_PG_ANTECIP), v::centavos(f(tipo9::PAGTO_ANTEC))},
+            {c(FAT_VL_ABERTO), v::centavos(f(tipo9::curto::VAL_ABERTO))},
+            {c(FAT_VL_TOTAL), v::centavos(f(tipo9::VALOR_TOTAL))},
+            {c(FAT_IOF), v::centavos(f(tipo9::TOT_IOF))},
+            {c(FAT_VIDAS_TOT), v::numero(f(tipo9::QTD_VIDAS))},
+            {c(FAT_VIDAS_INCL), v::numero(f(tipo9::QTD_INC))},
+            {c(FAT_VIDAS_ALTER), v::numero(f(tipo9::QTD_ALT))},
+            {c(FAT_VIDAS_EXCL), v::numero(f(tipo9::QTD_EXC))},
+            {c(FAT_DTINICVIG), v::data(f(tipo9::DT_INICVIG))},
+            {c(FAT_DTTERMVIG), v::data(f(tipo9::DT_TERMVIG))},
+            {c(FAT_LIT_QUIT), f(tipo9::curto::LIT_QUIT_COMPL)},
+            {c(FAT_LIT_RENOV), f(tipo9::curto::RENOVACAO)},
+            {c(FAT_FLAG_IOF), v::numero(f(tipo9::FLAG_IOF))},
             {c(FAT_EMISSAO), m_estado.ordemEmissao},
             {c(FAT_AGRUP), m_estado.agrupamento},
-            {c(FAT_LANC_FINANC), f("LANC_FINANC")},
-            {c(FAT_RET_IMPOSTO), v::centavos(f("RET_IMPOSTO"))},
-            {c(FAT_NUMERO_FAC), v::numero(f("NUMERO_FAC"))},
-            {c(FAT_ACERTO_COBR), v::centavos(f("ACERTO_COBR"))},
-            {c(FAT_ACERTO_DEVOL), v::centavos(f("ACERTO_DEVOL"))},
-            {c(FAT_PRO_LABORE), v::centavos(f("PRO_LABORE"))},
-            {c(FAT_SIAPE), v::centavos(f("VAL_SIAPE"))},
+            {c(FAT_LANC_FINANC), f(tipo9::longo::LANC_FINANC)},
+            {c(FAT_RET_IMPOSTO), v::centavos(f(tipo9::longo::RET_IMPOSTO))},
+            {c(FAT_NUMERO_FAC), v::numero(f(tipo9::longo::NUMERO_FAC))},
+            {c(FAT_ACERTO_COBR), v::centavos(f(tipo9::longo::ACERTO_COBR))},
+            {c(FAT_ACERTO_DEVOL), v::centavos(f(tipo9::longo::ACERTO_DEVOL))},
+            {c(FAT_PRO_LABORE), v::centavos(f(tipo9::longo::PRO_LABORE))},
+            {c(FAT_SIAPE), v::centavos(f(tipo9::longo::VAL_SIAPE))},
         };
         row.insert(row.end(), totals.begin(), totals.end());
         for (int i = 1; i <= 9; ++i)
-            row.push_back(
-                {num("FAT_CAP_COBERT_", i), v::numero(t.value(num("TOT_CAP_COBERT_", i)))});
+            row.push_back({num("FAT_CAP_COBERT_", i),
+                           v::numero(t.value(numerado(tipo9::TOT_CAP_COBERT, i)))});
         insert(m_sessao.Conexao, FATURA, row);
     });
 }
@@ -477,44 +462,44 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
 void ATUALIZACAO::ATUALIZA_BOLETO_NTV(const CPY_Bol_ntv& b) {
     labelled(QStringLiteral("BOLETO_NTV"), [&] {
         using namespace db;
-        const auto s = [&](const char* name) { return campo(b, name); };
+        const auto s = [&](const Campo& field) { return b.value(field); };
         Row row = {
             {c(BOL_CODSBG), b.codigoSubgrupo()},
             {c(BOL_FATURA), v::numero(b.NUMFAT)},
             {c(BOL_REFATURA), v::numero(b.NUMREFAT)},
-            {c(BOL_PRODUTO), s("PRODUTO_ntv")},
-            {c(BOL_COD_BANCO), s("COD_BCO_ntv")},
-            {c(BOL_PARCELA), s("PARCELA_ntv")},
-            {c(BOL_PARCELA_TOT), s("PARCELA_TOT_ntv")},
-            {c(BOL_ACEITE), s("ACEITE_ntv")},
-            {c(BOL_CARTEIRA), s("CARTEIRA_ntv")},
-            {c(BOL_ESPECIE), s("ESPECIE_ntv")},
-            {c(BOL_MOEDA), s("MOEDA_ntv")},
-            {c(BOL_QTDE), s("QTDE_MOEDA_ntv")},
-            {c(BOL_VAL_MOEDA), s("VAL_MOEDA_ntv")},
-            {c(BOL_CEDENTE), s("CEDENTE_ntv")},
-            {c(BOL_NUMDOCTO), s("NUMDOCTO_ntv")},
-            {c(BOL_NUMREFCLI), s("REF_CLI_ntv")},
-            {c(BOL_ENDOSSO), s("ENDOSSO_ntv")},
-            {c(BOL_DTVENCTO), s("DTVCTO_ntv")},
-            {c(BOL_OBS_VENCTO), s("OBS_VCTO_ntv")},
-            {c(BOL_DTEMISS), s("DTEMIS_ntv")},
-            {c(BOL_DTPROC), s("DTPROC_ntv")},
-            {c(BOL_BAIXA_BCO), s("BAIXA_BCO_ntv")},
-            {c(BOL_VAL_DOCTO), s("VAL_DOCTO_ntv")},
-            {c(BOL_VAL_DESC), s("VAL_DESC_ntv")},
-            {c(BOL_VAL_MULTA), s("VAL_MULTA_ntv")},
-            {c(BOL_VAL_DEDUCAO), s("VAL_DEDUCAO_ntv")},
-            {c(BOL_VAL_ACRES), s("VAL_ACRESC_ntv")},
-            {c(BOL_VAL_TOTAL), s("VAL_TOTAL_ntv")},
-            {c(BOL_BARRAS), s("CODIGO_BARRA_ntv")},
-            {c(BOL_COD_BARRAS), s("COD_BARRA_ntv")},
-            {c(BOL_LANCAM_FINAN), s("LANCAM_FINANC_ntv")},
-            {c(BOL_LOCPGTO_1), s("LOCPGTO1_ntv")},
-            {c(BOL_LOCPGTO_2), s("LOCPGTO2_ntv")},
+            {c(BOL_PRODUTO), s(tipo6::longo::PRODUTO_ntv)},
+            {c(BOL_COD_BANCO), s(tipo6::longo::COD_BCO_ntv)},
+            {c(BOL_PARCELA), s(tipo6::longo::PARCELA_ntv)},
+            {c(BOL_PARCELA_TOT), s(tipo6::longo::PARCELA_TOT_ntv)},
+            {c(BOL_ACEITE), s(tipo6::longo::ACEITE_ntv)},
+            {c(BOL_CARTEIRA), s(tipo6::longo::CARTEIRA_ntv)},
+            {c(BOL_ESPECIE), s(tipo6::longo::ESPECIE_ntv)},
+            {c(BOL_MOEDA), s(tipo6::longo::MOEDA_ntv)},
+            {c(BOL_QTDE), s(tipo6::longo::QTDE_MOEDA_ntv)},
+            {c(BOL_VAL_MOEDA), s(tipo6::longo::VAL_MOEDA_ntv)},
+            {c(BOL_CEDENTE), s(tipo6::longo::CEDENTE_ntv)},
+            {c(BOL_NUMDOCTO), s(tipo6::longo::NUMDOCTO_ntv)},
+            {c(BOL_NUMREFCLI), s(tipo6::longo::REF_CLI_ntv)},
+            {c(BOL_ENDOSSO), s(tipo6::longo::ENDOSSO_ntv)},
+            {c(BOL_DTVENCTO), s(tipo6::longo::DTVCTO_ntv)},
+            {c(BOL_OBS_VENCTO), s(tipo6::longo::OBS_VCTO_ntv)},
+            {c(BOL_DTEMISS), s(tipo6::longo::DTEMIS_ntv)},
+            {c(BOL_DTPROC), s(tipo6::longo::DTPROC_ntv)},
+            {c(BOL_BAIXA_BCO), s(tipo6::longo::BAIXA_BCO_ntv)},
+            {c(BOL_VAL_DOCTO), s(tipo6::longo::VAL_DOCTO_ntv)},
+            {c(BOL_VAL_DESC), s(tipo6::longo::VAL_DESC_ntv)},
+            {c(BOL_VAL_MULTA), s(tipo6::longo::VAL_MULTA_ntv)},
+            {c(BOL_VAL_DEDUCAO), s(tipo6::longo::VAL_DEDUCAO_ntv)},
+            {c(BOL_VAL_ACRES), s(tipo6::longo::VAL_ACRESC_ntv)},
+            {c(BOL_VAL_TOTAL), s(tipo6::longo::VAL_TOTAL_ntv)},
+            {c(BOL_BARRAS), s(tipo7::longo::CODIGO_BARRA_ntv)},
+            {c(BOL_COD_BARRAS), s(tipo7::longo::COD_BARRA_ntv)},
+            {c(BOL_LANCAM_FINAN), s(tipo7::longo::LANCAM_FINANC_ntv)},
+            {c(BOL_LOCPGTO_1), s(tipo7::longo::LOCPGTO1_ntv)},
+            {c(BOL_LOCPGTO_2), s(tipo7::longo::LOCPGTO2_ntv)},
         };
         for (int i = 1; i <= 9; ++i)
-            row.push_back({num("BOL_DESCR_", i), b.value(QStringLiteral("DESCR%1_ntv").arg(i))});
+            row.push_back({num("BOL_DESCR_", i), b.value(numerado(tipo8::longo::DESCR_ntv, i))});
         insert(m_sessao.Conexao, BOLETO, row);
     });
 }
@@ -525,13 +510,11 @@ void ATUALIZACAO::ATUALIZA_LAYOUT(const CPY_LAYOUT& l) {
         // in a transfer is the new policy's.
         const QString code = l.codigoSubgrupo();
         Row row = {{c(db::LAY_CODSBG), code}};
-        for (const db::ColumnDef& col : db::table(QLatin1String(db::LAYOUT)).columns) {
-            const QString name = QLatin1String(col.name);
-            if (name == QLatin1String(db::LAY_CODSBG))
-                continue;
-            const bool isText = name.startsWith(QStringLiteral("LAY_TIP_")) ||
-                                name.startsWith(QStringLiteral("LAY_LIT_"));
-            row.push_back({name, isText ? v::texto(l.value(name)) : v::numero(l.value(name))});
+        for (const Campo& campo : recebido::leiaute::kCampos) {
+            const std::string_view nome(campo.nome);
+            const bool isText = nome.starts_with("LAY_TIP_") || nome.starts_with("LAY_LIT_");
+            row.push_back(
+                {c(campo.nome), isText ? v::texto(l.value(campo)) : v::numero(l.value(campo))});
         }
         Database& db = m_sessao.Conexao;
         Transaction t(db);

@@ -18,13 +18,14 @@ Numeros& numeros() {
     return n;
 }
 
-}  // namespace
-
+// The number of a name already seen; -1 otherwise.
 int numeroConhecido(const QString& name) {
     Numeros& n = numeros();
     const std::shared_lock lock(n.guard);
     return n.byName.value(name, -1);
 }
+
+}  // namespace
 
 int numeroDoCampo(const QString& name) {
     const int known = numeroConhecido(name);
@@ -38,6 +39,16 @@ int numeroDoCampo(const QString& name) {
     const int next = int(n.byName.size());
     n.byName.insert(name, next);
     return next;
+}
+
+int numeroDoCampo(const Campo& c) {
+    // By the name's address: the same constant reads the same text. A copy
+    // of the text elsewhere only costs one more lookup by name.
+    thread_local QHash<const char*, int> porEndereco;
+    auto it = porEndereco.constFind(c.nome);
+    if (it == porEndereco.cend())
+        it = porEndereco.insert(c.nome, numeroDoCampo(QLatin1String(c.nome)));
+    return *it;
 }
 
 int RecordLayout::length() const {

@@ -63,8 +63,8 @@ using FieldValues = QHash<QString, QString>;
 // seen, so that records keep their values by number instead of in a map of
 // their own. Thread-safe.
 int numeroDoCampo(const QString& name);
-// The number of a name already seen; -1 otherwise.
-int numeroConhecido(const QString& name);
+// The number of a field's name; looked up once per field and thread.
+int numeroDoCampo(const Campo& c);
 
 // Cuts LINE by the fields of LAYOUT, each value trimmed of spaces; a field
 // beyond the end of a short line is empty.

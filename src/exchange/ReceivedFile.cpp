@@ -82,10 +82,10 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPref
         case '1': {
             cut(line, type, 0, m_mestre);
             // A blank indicator follows the contribution regime.
-            if (m_mestre.value(QStringLiteral("IMPR_DPS")).isEmpty()) {
+            if (m_mestre.value(recebido::tipo1::IMPR_DPS).isEmpty()) {
                 const bool contributory =
-                    m_mestre.value(QStringLiteral("CONTRIB")) != QStringLiteral("N");
-                m_mestre.set(QStringLiteral("IMPR_DPS"),
+                    m_mestre.value(recebido::tipo0::CONTRIB) != QStringLiteral("N");
+                m_mestre.set(recebido::tipo1::IMPR_DPS,
                              contributory ? QStringLiteral("S") : QStringLiteral("N"));
             }
             return {Completed::Master1, key};
@@ -112,10 +112,10 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPref
             vida.setPrefix(prefix);
             cut(line, type, 0, vida);
             if (!isShort) {
-                vida.set(QStringLiteral("ADMISSAO"),
-                         slashedDate(vida.value(QStringLiteral("ADMISSAO"))));
-                if (vida.value(QStringLiteral("QM")).isEmpty())
-                    vida.set(QStringLiteral("QM"), QStringLiteral("1"));
+                namespace vl = recebido::tipo5::longo;
+                vida.set(vl::ADMISSAO, slashedDate(vida.value(vl::ADMISSAO)));
+                if (vida.value(vl::QM).isEmpty())
+                    vida.set(vl::QM, QStringLiteral("1"));
             }
             m_col.vidas.Add(vida, key);
             return {Completed::Life, key};
@@ -157,19 +157,12 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPref
     }
     // The import layout is complete: empty markers and literals become a
     // single space.
-    for (const QString& name : layoutSpaceWhenEmpty()) {
-        if (m_layout.value(name).isEmpty())
-            m_layout.set(name, kSpace);
+    for (const Campo& c : recebido::leiaute::kEspacoSeVazio) {
+        if (m_layout.value(c).isEmpty())
+            m_layout.set(c, kSpace);
     }
     m_col.layouts.Add(m_layout, key);
     return {Completed::Layout, key};
-}
-
-void readReceivedFile(const QString& path, Variant variant, QDate today,
-                      ColecoesRecebidas& colecoes, LineUnscrambler unscramble) {
-    RecordAssembler assembler(colecoes, variant, today);
-    for (const QString& line : readReceivedLines(path, unscramble))
-        assembler.feed(line);
 }
 
 }  // namespace quorvel::exchange

@@ -78,8 +78,4 @@ private:
     QString m_slipKey;
 };
 
-// Reads a whole file into COLECOES (no database involved).
-void readReceivedFile(const QString& path, Variant variant, QDate today,
-                      ColecoesRecebidas& colecoes, LineUnscrambler unscramble);
-
 }  // namespace quorvel::exchange

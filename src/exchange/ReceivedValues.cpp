@@ -31,6 +31,17 @@ QVariant centavos(const QString& text) {
     return Money::fromCents(wholeNumber(text)).toDouble();
 }
 
+QString cpf11(const QString& text) {
+    return text.trimmed().rightJustified(15, QLatin1Char('0')).right(11);
+}
+
+int tipoPeloCertificado(const QString& codseg) {
+    const QString t = codseg.trimmed();
+    if (t.isEmpty())
+        return 2;
+    return QStringLiteral("02468").contains(t.back()) ? 1 : 2;
+}
+
 QVariant data(const QString& text) {
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char('/'));

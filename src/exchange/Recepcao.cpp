@@ -28,6 +28,8 @@ constexpr int kPasso = 500;
 
 namespace chave = recebido::chave;
 namespace tipo0 = recebido::tipo0;
+namespace tipo1 = recebido::tipo1;
+namespace tipo2 = recebido::tipo2;
 
 // A field of a received line as it stands, spaces included.
 QString colunas(const QString& line, const Campo& c) {
@@ -268,6 +270,15 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
     // Every line is filed by its key; nearly all lines are lives.
     if (const RecordLayout* vida = receivedLayout(QLatin1Char('5'), variant))
         m_col.chaves.Reserve(arquivo.Tamanho() / (vida->length() + 2) + 1);
+    // The codes of the other subgroups of a transfer, 1 to 15, as the three
+    // lines of the master record bring them.
+    static_assert(tipo0::longo::COD_TREV.size() + tipo1::longo::COD_TREV.size() +
+                      tipo2::longo::COD_TREV.size() ==
+                  std::tuple_size_v<decltype(codigosTransferencia)>);
+    const auto guardarCodigos = [this](const CPY_Mestre& m, const auto& campos, size_t primeiro) {
+        for (size_t i = 0; i < campos.size(); ++i)
+            codigosTransferencia.at(primeiro + i) = m.value(campos[i]);
+    };
     qint64 lidos = 0;
     int linhas = 0;
     while (!arquivo.FimDoArquivo()) {
@@ -282,22 +293,24 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
 
         if (transferencia) {
             if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
-                prefix.CODSBG = novoCodigo.left(10);
-                prefix.DIGSBG = novoCodigo.mid(10, 1);
-            } else if (colunas(line, tipo0::FLG_GRUPO_PRINC) == QLatin1String("S")) {
+                prefix.CODSBG = novoCodigo.left(chave::CODSBG.largura);
+                prefix.DIGSBG = novoCodigo.mid(chave::CODSBG.largura, chave::DIGSBG.largura);
+            } else if (colunas(line, tipo0::longo::FLG_GRUPO_PRINC) == QLatin1String("S")) {
                 grupoPrincipal = QStringLiteral("S");
                 novoEstipulante = cutField(line, tipo0::SBG_NOME);
-                novoCodigo = cutField(line, tipo0::CODSBG_TREV);
+                novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
                 BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
                 // The new code split as the key prefix holds it.
-                prefix.CODSBG = cutField(line, tipo0::CODSBG_TREV.coluna, chave::CODSBG.largura);
-                prefix.DIGSBG = cutField(line, tipo0::CODSBG_TREV.coluna + chave::CODSBG.largura,
-                                         chave::DIGSBG.largura);
+                prefix.CODSBG =
+                    cutField(line, tipo0::longo::CODSBG_TREV.coluna, chave::CODSBG.largura);
+                prefix.DIGSBG =
+                    cutField(line, tipo0::longo::CODSBG_TREV.coluna + chave::CODSBG.largura,
+                             chave::DIGSBG.largura);
             } else {
                 grupoPrincipal = QStringLiteral("N");
-                novoCodigo = cutField(line, tipo0::CODSBG_TREV);
+                novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
                 BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
-                novoCodigo = cutField(line, tipo0::COD_TREV_1);
+                novoCodigo = cutField(line, tipo0::longo::COD_TREV[0]);
                 prefix.TIPO_REGISTRO = QStringLiteral("99");  // nothing more to do with it
             }
         }
@@ -307,25 +320,20 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
             case RecordAssembler::Completed::Master0: {
                 at.MESTRE_0(registro(m_col.chaves, r.key));
                 const CPY_Mestre& m = montador.mestreAtual();
-                novoCodigo = m.value(QStringLiteral("CODSBG_TREV"));
-                for (int i = 1; i <= 2; ++i)
-                    codigosTransferencia[size_t(i - 1)] =
-                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                novoCodigo = m.value(tipo0::longo::CODSBG_TREV);
+                guardarCodigos(m, tipo0::longo::COD_TREV, 0);
                 break;
             }
             case RecordAssembler::Completed::Master1: {
                 const CPY_Mestre& m = montador.mestreAtual();
-                for (int i = 3; i <= 5; ++i)
-                    codigosTransferencia[size_t(i - 1)] =
-                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                guardarCodigos(m, tipo1::longo::COD_TREV, tipo0::longo::COD_TREV.size());
                 break;
             }
             case RecordAssembler::Completed::Master: {
                 const CPY_Mestre m = registro(m_col.mestres, r.key);
                 at.ATUALIZA_PARAMETRO(m);
-                for (int i = 6; i <= 15; ++i)
-                    codigosTransferencia[size_t(i - 1)] =
-                        m.value(QStringLiteral("COD_TREV_%1").arg(i));
+                guardarCodigos(m, tipo2::longo::COD_TREV,
+                               tipo0::longo::COD_TREV.size() + tipo1::longo::COD_TREV.size());
                 break;
             }
             case RecordAssembler::Completed::Layout:

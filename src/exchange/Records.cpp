@@ -1,5 +1,7 @@
 #include "exchange/Records.h"
 
+#include <stdexcept>
+
 #include "exchange/ReceivedLayouts.h"
 
 namespace quorvel::exchange {
@@ -30,8 +32,22 @@ const QString* CPY_Registro::find(int numero) const {
     return nullptr;
 }
 
-QString CPY_Registro::value(const QString& field) const {
-    return value(numeroConhecido(field));
+namespace {
+
+int numeroPeloNome(const QString& field) {
+    if (!isReceivedField(field))
+        throw std::invalid_argument("not a received field: " + field.toStdString());
+    return numeroDoCampo(field);
+}
+
+}  // namespace
+
+QString CPY_Registro::valueByName(const QString& field) const {
+    return value(numeroPeloNome(field));
+}
+
+void CPY_Registro::setByName(const QString& field, const QString& v) {
+    set(numeroPeloNome(field), v);
 }
 
 QString CPY_Registro::value(int numero) const {
@@ -39,8 +55,8 @@ QString CPY_Registro::value(int numero) const {
     return v ? *v : QString();
 }
 
-bool CPY_Registro::has(const QString& field) const {
-    return find(numeroConhecido(field)) != nullptr;
+bool CPY_Registro::hasByName(const QString& field) const {
+    return find(numeroPeloNome(field)) != nullptr;
 }
 
 QStringList CPY_Registro::valores() const {

@@ -40,13 +40,18 @@ public:
     // The 11-character subgroup code of the line.
     QString codigoSubgrupo() const { return CODSBG + DIGSBG; }
 
-    // A data field by its name in the layout tables; empty when never set.
-    QString value(const QString& field) const;
-    QString value(int numero) const;
-    void set(const QString& field, const QString& v) { set(numeroDoCampo(field), v); }
+    // A data field of the received layouts (ReceivedFields.h); empty when
+    // the record's lines never set it.
+    QString value(const Campo& field) const { return value(numeroDoCampo(field)); }
+    void set(const Campo& field, const QString& v) { set(numeroDoCampo(field), v); }
     // The same by the name's number (FieldSpec::numero).
+    QString value(int numero) const;
     void set(int numero, const QString& v);
-    bool has(const QString& field) const;
+    // By the field's name, for the tests, which name the fields as the
+    // layout tables print them: a name no received layout has throws.
+    QString valueByName(const QString& field) const;
+    void setByName(const QString& field, const QString& v);
+    bool hasByName(const QString& field) const;
     // No data field set.
     bool empty() const { return m_valores.isEmpty(); }
     // Every value set, in the order set.

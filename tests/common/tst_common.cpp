@@ -123,7 +123,7 @@ void TestCommon::cp1252RefusesWhatItCannotHold() {
     QChar bad;
     QVERIFY(cp1252::encode(QStringLiteral("ação ✓"), &bad).isEmpty());
     QCOMPARE(bad, QChar(0x2713));
-    QVERIFY(!cp1252::encodable(QStringLiteral("Ω")));
+    QVERIFY(cp1252::encode(QStringLiteral("Ω")).isEmpty());
     QCOMPARE(cp1252::encode(QStringLiteral("José €")), QByteArray("Jos\xE9 \x80"));
 }
 

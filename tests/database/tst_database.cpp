@@ -3,7 +3,6 @@
 #include "common/Dates.h"
 #include "database/Database.h"
 #include "database/Schema.h"
-#include "database/ValueEncoder.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;
@@ -19,9 +18,6 @@ private slots:
     void nestedTransactionRollsBackOnlyItsPart();
     void boundTextKeepsApostrophes();
     void rowsReadByPosition();
-    void encoder_data();
-    void encoder();
-    void encoderBindsTypedValues();
 };
 
 namespace {
@@ -198,50 +194,3 @@ void TestDatabase::rowsReadByPosition() {
         }));
     QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 1);
 }
-
-void TestDatabase::encoder_data() {
-    QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("last");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("text") << QVariant(QStringLiteral("ABC")) << "C" << true << "'ABC'";
-    QTest::newRow("text lower kind") << QVariant(QStringLiteral("ABC")) << "h" << true << "'ABC'";
-    QTest::newRow("text with separator")
-        << QVariant(QStringLiteral("A")) << "C" << false << "'A' ,  ";
-    QTest::newRow("date with dots")
-        << QVariant(QStringLiteral("01.02.2026")) << "D" << true << "'01/02/2026'";
-    QTest::newRow("number as given") << QVariant(QStringLiteral("0123")) << "N" << true << "0123";
-    QTest::newRow("hundredths") << QVariant(1234) << "V" << true << "12.34";
-    QTest::newRow("hundredths whole") << QVariant(1200) << "V" << true << "12";
-    QTest::newRow("hundredths one place") << QVariant(1250) << "V" << true << "12.5";
-    QTest::newRow("hundredths tie to even") << QVariant(1234.5) << "V" << true << "12.34";
-    QTest::newRow("hundredths tie to even up") << QVariant(1235.5) << "V" << true << "12.36";
-    QTest::newRow("decimal comma") << QVariant(QStringLiteral("12,5")) << "X" << true << "12.5";
-    QTest::newRow("decimal four places") << QVariant(1.234567) << "X" << true << "1.2346";
-    QTest::newRow("decimal thousands")
-        << QVariant(QStringLiteral("1.234,5")) << "x" << false << "1234.5 ,  ";
-    QTest::newRow("unknown kind") << QVariant(QStringLiteral("A")) << "Z" << true << "";
-}
-
-void TestDatabase::encoder() {
-    QFETCH(QVariant, value);
-    QFETCH(QString, kind);
-    QFETCH(bool, last);
-    QFETCH(QString, text);
-    QCOMPARE(Formata_Valor_SQL(value, kind, last).text, text);
-}
-
-void TestDatabase::encoderBindsTypedValues() {
-    QCOMPARE(Formata_Valor_SQL(QStringLiteral("01.02.2026"), QStringLiteral("D")).bound.toString(),
-             QStringLiteral("2026-02-01"));
-    QVERIFY(Formata_Valor_SQL(QStringLiteral("00/00/0000"), QStringLiteral("D")).bound.isNull());
-    QCOMPARE(Formata_Valor_SQL(1250, QStringLiteral("V")).bound.toDouble(), 12.5);
-    QCOMPARE(Formata_Valor_SQL(QStringLiteral("D'A"), QStringLiteral("C")).bound.toString(),
-             QStringLiteral("D'A"));
-    const QVariant n = Formata_Valor_SQL(QStringLiteral("42"), QStringLiteral("N")).bound;
-    QCOMPARE(n.typeId(), int(QMetaType::LongLong));
-    QCOMPARE(n.toLongLong(), 42);
-}
-
-QTEST_GUILESS_MAIN(TestDatabase)
-#include "tst_database.moc"

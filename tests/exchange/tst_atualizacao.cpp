@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "database/Database.h"
+#include "database/Schema.h"
+#include "database/SchemaNames.h"
 #include "exchange/ATUALIZACAO.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +30,7 @@ R record(const QString& code, const QString& type, const QList<QPair<QString, QS
     r.SEQUENCIA = QStringLiteral("0000001");
     r.Key = r.prefix().key();
     for (const auto& [k, v] : fields)
-        r.set(k, v);
+        r.setByName(k, v);
     return r;
 }
 
@@ -484,6 +486,30 @@ private slots:
         QCOMPARE(r.text("LAY_LIT_ACRE"), QStringLiteral(" "));
         QCOMPARE(r.integer("LAY_POS_TITCJ"), 122);
         QCOMPARE(r.value("LAY_POS_UFEMI"), QVariant(qint64(0)));
+    }
+
+    // The import layout is written field by field: every column of the
+    // LAYOUT table but the code is one field, and no field is left over.
+    void layoutFieldsAreTheLayoutColumns() {
+        QSet<QString> columns;
+        for (const db::ColumnDef& col : db::table(QLatin1String(db::LAYOUT)).columns)
+            columns.insert(QLatin1String(col.name));
+        QVERIFY(columns.remove(QLatin1String(db::LAY_CODSBG)));
+        QSet<QString> fields;
+        for (const Campo& c : recebido::leiaute::kCampos)
+            fields.insert(QLatin1String(c.nome));
+        QCOMPARE(fields, columns);
+    }
+
+    // The tests name fields by text: a misspelt one stops the test instead
+    // of reading empty.
+    void unknownFieldNameRefused() {
+        CPY_Vida v;
+        v.setByName(QStringLiteral("NOMESEG"), QStringLiteral("A"));
+        QCOMPARE(v.value(recebido::tipo5::NOMESEG), QStringLiteral("A"));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, v.valueByName(QStringLiteral("NOMSEG")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 v.setByName(QStringLiteral("NOMSEG"), QStringLiteral("B")));
     }
 
     void fileOfAnotherSubgroupRefused() {

@@ -27,12 +27,20 @@ HandLine hand(QChar type, int seq = 1) {
 
 void checkFields(const CPY_Registro& rec, const Expected& expected) {
     for (const auto& [field, value] : expected) {
-        if (rec.value(field) != value) {
-            QFAIL(qPrintable(
-                QStringLiteral("%1: got '%2', expected '%3'").arg(field, rec.value(field), value)));
+        if (rec.valueByName(field) != value) {
+            QFAIL(qPrintable(QStringLiteral("%1: got '%2', expected '%3'")
+                                 .arg(field, rec.valueByName(field), value)));
         }
-        QVERIFY2(rec.has(field), qPrintable(field));
+        QVERIFY2(rec.hasByName(field), qPrintable(field));
     }
+}
+
+bool spaceWhenEmpty(const QString& name) {
+    for (const Campo& c : recebido::leiaute::kEspacoSeVazio) {
+        if (name == QLatin1String(c.nome))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -637,37 +645,37 @@ private slots:
     void collectionSemantics() {
         COL_Vida c;
         CPY_Vida v;
-        v.set(QStringLiteral("NOMESEG"), QStringLiteral("A"));
+        v.set(recebido::tipo5::NOMESEG, QStringLiteral("A"));
         CPY_Vida& added = c.Add(v, QStringLiteral("k1"));
         QCOMPARE(added.Key, QStringLiteral("k1"));
         QVERIFY(v.empty());  // the caller's object starts afresh
-        v.set(QStringLiteral("NOMESEG"), QStringLiteral("B"));
+        v.set(recebido::tipo5::NOMESEG, QStringLiteral("B"));
         c.Add(v, QString());
-        v.set(QStringLiteral("NOMESEG"), QStringLiteral("C"));
+        v.set(recebido::tipo5::NOMESEG, QStringLiteral("C"));
         c.Add(v, QStringLiteral("k3"));
         QCOMPARE(c.Count(), 3);
         QStringList order;
         for (const CPY_Vida& x : c)
-            order << x.value(QStringLiteral("NOMESEG"));
+            order << x.value(recebido::tipo5::NOMESEG);
         QCOMPARE(order, QStringList({"A", "B", "C"}));
         QVERIFY(!c.Item(QStringLiteral("nope")).has_value());
         QVERIFY(!c.Item(qsizetype(7)).has_value());
-        v.set(QStringLiteral("NOMESEG"), QStringLiteral("D"));
+        v.set(recebido::tipo5::NOMESEG, QStringLiteral("D"));
         QVERIFY_THROWS_EXCEPTION(Error, c.Add(v, QStringLiteral("k1")));
         QCOMPARE(c.Count(), 3);
         c.Remove(QStringLiteral("k1"));
-        QCOMPARE(c.Item(QStringLiteral("k3"))->value(QStringLiteral("NOMESEG")),
+        QCOMPARE(c.Item(QStringLiteral("k3"))->value(recebido::tipo5::NOMESEG),
                  QStringLiteral("C"));
         QCOMPARE(c.Count(), 2);
         // The last one goes (as a life once written); its key can come back.
         c.Remove(QStringLiteral("k3"));
         QVERIFY(!c.Item(QStringLiteral("k3")).has_value());
         QCOMPARE(c.Count(), 1);
-        v.set(QStringLiteral("NOMESEG"), QStringLiteral("E"));
+        v.set(recebido::tipo5::NOMESEG, QStringLiteral("E"));
         c.Add(v, QStringLiteral("k3"));
-        QCOMPARE(c.Item(QStringLiteral("k3"))->value(QStringLiteral("NOMESEG")),
+        QCOMPARE(c.Item(QStringLiteral("k3"))->value(recebido::tipo5::NOMESEG),
                  QStringLiteral("E"));
-        QCOMPARE(c.Item(qsizetype(0))->value(QStringLiteral("NOMESEG")), QStringLiteral("B"));
+        QCOMPARE(c.Item(qsizetype(0))->value(recebido::tipo5::NOMESEG), QStringLiteral("B"));
         c.Clear();
         QCOMPARE(c.Count(), 0);
     }
@@ -753,7 +761,9 @@ private slots:
             path, insurer::encodeFile(insurer::layOut(records, req.variant, shortLines)));
 
         ColecoesRecebidas col;
-        readReceivedFile(path, req.variant, kToday, col, defaultUnscrambler());
+        RecordAssembler assembler(col, req.variant, kToday);
+        for (const QString& line : readReceivedLines(path, defaultUnscrambler()))
+            assembler.feed(line);
         QCOMPARE(col.vidas.Count(), 12);
         QCOMPARE(col.mestres.Count(), 1);
         QCOMPARE(col.layouts.Count(), 1);
@@ -802,9 +812,9 @@ private slots:
                 QString expected = it.value();
                 if (it.key() == QStringLiteral("ADMISSAO"))
                     expected = dates::toScreen(dates::fromFile(expected));
-                if (expected.isEmpty() && layoutSpaceWhenEmpty().contains(it.key()))
+                if (expected.isEmpty() && spaceWhenEmpty(it.key()))
                     expected = QStringLiteral(" ");
-                QCOMPARE(target->value(it.key()), expected);
+                QCOMPARE(target->valueByName(it.key()), expected);
                 sawApostrophe = sawApostrophe || expected.contains(QLatin1Char('\''));
             }
         }

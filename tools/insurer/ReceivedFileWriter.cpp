@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
@@ -541,6 +542,18 @@ QStringList layOut(const std::vector<SimRecord>& records, Variant variant, bool 
         const exchange::RecordLayout* l = exchange::receivedLayout(r.type, variant, r.sequence);
         if (!l)
             continue;
+        // A value under a name the line does not have would be dropped
+        // without a word: the simulator's own spelling is checked here.
+        for (auto it = r.values.cbegin(); it != r.values.cend(); ++it) {
+            const bool known =
+                std::any_of(l->fields.begin(), l->fields.end(),
+                            [&](const exchange::FieldSpec& f) { return f.name == it.key(); });
+            if (!known) {
+                throw Error::user(QStringLiteral("quorvel-insurer"),
+                                  QStringLiteral("Campo fora do leiaute do registro ") + r.type +
+                                      QStringLiteral(": ") + it.key());
+            }
+        }
         QString line = exchange::placeFields(r.values, l->fields, l->length());
         if (shortLines) {
             while (line.endsWith(QLatin1Char(' ')))
