@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <utility>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/ArquivosDoSistema.h"
 #include "connlib/Assinatura.h"
@@ -20,7 +21,6 @@
 #include "connlib/Configuracao.h"
 #include "connlib/Ftp.h"
 #include "connlib/Funcoes.h"
-#include "common/DurableFile.h"
 
 namespace quorlink {
 

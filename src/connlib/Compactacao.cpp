@@ -9,11 +9,11 @@
 #include <QSaveFile>
 #include <memory>
 
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "connlib/Biblioteca.h"
 #include "connlib/Funcoes.h"
-#include "common/DurableFile.h"
 
 namespace quorlink {
 

@@ -6,10 +6,10 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "connlib/Biblioteca.h"
-#include "common/DurableFile.h"
 
 namespace quorlink {
 

@@ -11,12 +11,12 @@
 #include <memory>
 #include <mutex>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/BarraDeProgresso.h"
 #include "connlib/Biblioteca.h"
 #include "connlib/Configuracao.h"
 #include "connlib/Funcoes.h"
-#include "common/DurableFile.h"
 
 namespace quorlink {
 

@@ -18,8 +18,8 @@ inline const QString kTlsRecusada = QStringLiteral(
     "A conexão segura (TLS) com o servidor foi recusada: certificado não aceito ou "
     "negociação falhou");
 // Connected, then the server stopped answering or sending.
-inline const QString kTransferenciaParada = QStringLiteral(
-    "A transferência parou: o servidor deixou de responder dentro do tempo limite");
+inline const QString kTransferenciaParada =
+    QStringLiteral("A transferência parou: o servidor deixou de responder dentro do tempo limite");
 }  // namespace falha
 
 // The four transfers with the transfer server. Each call opens its own

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/Atualizar.h"
 #include "connlib/BarraDeProgresso.h"
@@ -11,7 +12,6 @@
 #include "connlib/Compactacao.h"
 #include "connlib/Ftp.h"
 #include "connlib/Funcoes.h"
-#include "common/DurableFile.h"
 
 namespace quorlink {
 

@@ -9,13 +9,13 @@
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
 #include "database/Database.h"
 #include "exchange/SendLayout.h"
 #include "session/Sessao.h"
 #include "session/SharedOps.h"
-#include "common/DurableFile.h"
 
 namespace quorvel {
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/DurableFile.h"
 #include "database/Database.h"
 #include "exchange/ATUALIZACAO.h"
 #include "exchange/ArquivoTXT.h"
@@ -12,7 +13,6 @@
 #include "exchange/Reconciliation.h"
 #include "movement/MovementWriters.h"
 #include "session/Sessao.h"
-#include "common/DurableFile.h"
 
 namespace quorvel::exchange {
 

@@ -3,12 +3,12 @@
 #include <QSaveFile>
 
 #include "common/Clock.h"
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
 #include "movement/ValidationRules.h"
 #include "session/Parametros.h"
-#include "common/DurableFile.h"
 
 namespace quorvel::importacao {
 

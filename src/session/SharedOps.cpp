@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
-#include "common/DurableFile.h"
 
 namespace quorvel {
 

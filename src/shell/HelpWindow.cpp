@@ -19,8 +19,7 @@ HelpWindow::HelpWindow(const QString& helpDir, const QString& page, QWidget* par
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(false);
     m_browser->setSearchPaths({helpDir});
-    m_browser->setSource(
-        QUrl::fromLocalFile(QDir(helpDir).absoluteFilePath(page)));
+    m_browser->setSource(QUrl::fromLocalFile(QDir(helpDir).absoluteFilePath(page)));
     layout->addWidget(m_browser);
     // Escape closes it as well (a dialog's reject).
     auto* buttons = new QDialogButtonBox(this);

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/DurableFile.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
 #include "session/SubgroupState.h"
-#include "common/DurableFile.h"
 
 namespace quorvel {
 

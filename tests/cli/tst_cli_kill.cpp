@@ -155,8 +155,8 @@ Attempt killRun(const QStringList& args, const QString& file, qint64 before, dou
     p.kill();
     p.waitForFinished(60000);
     a.killed = p.exitStatus() == QProcess::NormalExit ? Killed::TooLate
-               : since >= 0                          ? Killed::InWindow
-                                                     : Killed::Before;
+               : since >= 0                           ? Killed::InWindow
+                                                      : Killed::Before;
     return a;
 }
 

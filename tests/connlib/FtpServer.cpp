@@ -17,8 +17,12 @@ FtpServer::FtpServer(bool tls, int port) {
         QDir().mkpath(served + QLatin1Char('/') + QLatin1String(d));
 
     QStringList args{qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
-                     QStringLiteral("--root"), served, QStringLiteral("--user"), kUser,
-                     QStringLiteral("--port"), QString::number(port)};
+                     QStringLiteral("--root"),
+                     served,
+                     QStringLiteral("--user"),
+                     kUser,
+                     QStringLiteral("--port"),
+                     QString::number(port)};
     if (tls) {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),

@@ -79,14 +79,14 @@ void checkProgramFolder(const QString& root, const QString& prefix) {
     QCOMPARE(help.code, 0);
     const QStringList commands = listedCommands(help.out);
     QVERIFY(commands.contains(QStringLiteral("receive-file")));
-    const Run man = run(QStringLiteral("gzip"),
-                        {QStringLiteral("-dc"),
-                         dir + QStringLiteral("/share/man/man1/quorvel-cli.1.gz")});
+    const Run man =
+        run(QStringLiteral("gzip"),
+            {QStringLiteral("-dc"), dir + QStringLiteral("/share/man/man1/quorvel-cli.1.gz")});
     QCOMPARE(man.code, 0);
     QVERIFY(man.out.startsWith(QStringLiteral(".TH QUORVEL-CLI 1")));
     for (QString command : commands)
-        QVERIFY2(man.out.contains(QStringLiteral(".B ") + command.replace(QLatin1Char('-'),
-                                                                          QStringLiteral("\\-"))),
+        QVERIFY2(man.out.contains(QStringLiteral(".B ") +
+                                  command.replace(QLatin1Char('-'), QStringLiteral("\\-"))),
                  qPrintable(command));
 }
 
@@ -119,24 +119,23 @@ void TestPackage::installLaysOutADesktopProgram() {
 
 void TestPackage::debInstallsUnderOptWithAMenuEntry() {
     QTemporaryDir out;
-    const Run pack = run(QStringLiteral("cpack"),
-                         {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                          build() + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"),
-                          out.path()});
+    const Run pack =
+        run(QStringLiteral("cpack"),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             build() + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
     QVERIFY2(pack.code == 0, qPrintable(pack.out + pack.err));
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(debs.size(), 1);
     const QString deb = out.filePath(debs.front());
 
-    const Run fields = run(QStringLiteral("dpkg-deb"),
-                           {QStringLiteral("-f"), deb, QStringLiteral("Package"),
-                            QStringLiteral("Depends")});
+    const Run fields =
+        run(QStringLiteral("dpkg-deb"),
+            {QStringLiteral("-f"), deb, QStringLiteral("Package"), QStringLiteral("Depends")});
     QCOMPARE(fields.code, 0);
     QVERIFY(fields.out.contains(QStringLiteral("Package: quorvel")));
     // Found by dpkg-shlibdeps, and what is only loaded at run time.
-    for (const char* dependency :
-         {"libc6", "libqt6core6", "libcurl4", "libzip4", "libsodium23", "libqt6sql6-sqlite",
-          "qt6-qpa-plugins", "fonts-liberation"})
+    for (const char* dependency : {"libc6", "libqt6core6", "libcurl4", "libzip4", "libsodium23",
+                                   "libqt6sql6-sqlite", "qt6-qpa-plugins", "fonts-liberation"})
         QVERIFY2(fields.out.contains(QLatin1String(dependency)), dependency);
 
     const QString root = out.filePath(QStringLiteral("root"));

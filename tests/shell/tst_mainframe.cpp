@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -219,7 +219,8 @@ QString readText(const QString& path) {
 void TestMainFrame::helpHasAPageForEveryScreen() {
     // The screens: every frm object name the sources give a widget.
     QStringList screens;
-    const QRegularExpression named(QStringLiteral("setObjectName\\(QStringLiteral\\(\"(frm\\w+)\"\\)"));
+    const QRegularExpression named(
+        QStringLiteral("setObjectName\\(QStringLiteral\\(\"(frm\\w+)\"\\)"));
     QDirIterator sources(qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/src"),
                          {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (sources.hasNext()) {
