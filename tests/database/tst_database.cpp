@@ -194,3 +194,6 @@ void TestDatabase::rowsReadByPosition() {
         }));
     QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 1);
 }
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
