@@ -100,7 +100,8 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     // insurer's copy of it is gone.
     const QString pendente = exchange::recebidoPendente(s.paths, kind, code);
     QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
-    if (!pendente.isEmpty() && mesmoConteudo(pendente, source)) {
+    const bool jaEmRec = !pendente.isEmpty() && mesmoConteudo(pendente, source);
+    if (jaEmRec) {
         // Received once, not twice: the second time it would be refused as
         // an invoice already received.
         alvo = pendente;
@@ -110,7 +111,7 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
         if (!receber(ctx, rec, pendente, carga) && QFileInfo::exists(pendente))
             return Failed;
     }
-    if (!mesmoArquivo(source, alvo) && alvo != pendente) {
+    if (!jaEmRec && !mesmoArquivo(source, alvo)) {
         exchange::removerOutrasGrafias(alvo);
         if (!copyDurably(source, alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             ctx.err << "Arquivo não pôde ser copiado para " << alvo << Qt::endl;

@@ -174,7 +174,8 @@ Killed killInCopy(const QString& from, const QString& home, const QStringList& a
             break;
         if (a.longest > 0)
             length = a.longest;
-        before /= 2;
+        if (before > 0)
+            before /= 2;  // -1 stays: timed by the file
     }
     return a.killed;
 }
