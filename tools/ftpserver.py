@@ -1,10 +1,11 @@
 """A local FTP server for the tests and the demo.
 
-Serves ROOT for one account on 127.0.0.1, on a free port that it prints as
-its first line. The account's password comes from --password-file or from
+Serves ROOT for one account on 127.0.0.1, on --port or a free port, which it
+prints as its first line. The account's password comes from --password-file or from
 the environment (QUORVEL_FTP_PASSWORD), never from the command line, where
 every user of the machine could read it. A RETR of a file whose name holds "TRUNCA" sends half of it
-and then drops the connection, as a server that dies mid-transfer.
+and then drops the connection, as a server that dies mid-transfer; a RETR of
+a file whose name holds "PARADO" is never answered, as a server that stalls.
 """
 import argparse
 import logging
@@ -19,6 +20,8 @@ from pyftpdlib.servers import FTPServer
 def handler_class(base):
     class Handler(base):
         def ftp_RETR(self, file):
+            if "PARADO" in os.path.basename(file):
+                return None
             if "TRUNCA" not in os.path.basename(file):
                 return super().ftp_RETR(file)
             with open(file, "rb") as f:
@@ -46,6 +49,7 @@ def main():
     p.add_argument("--user", required=True)
     p.add_argument("--password-file")
     p.add_argument("--cert")
+    p.add_argument("--port", type=int, default=0)
     args = p.parse_args()
     if args.password_file:
         with open(args.password_file, encoding="utf-8") as f:
@@ -76,7 +80,7 @@ def main():
         handler = handler_class(FTPHandler)
     handler.authorizer = authorizer
     handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer(("127.0.0.1", args.port), handler)
     print(server.address[1], flush=True)
     server.serve_forever()
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "cli/Cli.h"
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "exchange/Recepcao.h"
 #include "exchange/ReceptionCheck.h"
@@ -14,6 +15,21 @@ namespace {
 
 bool mesmoArquivo(const QString& a, const QString& b) {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// True when A and B hold the same bytes: the copy a run stopped before its
+// reception finished, given again.
+bool mesmoConteudo(const QString& a, const QString& b) {
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray bloco = fa.read(1 << 16);
+        if (bloco.isEmpty() || fb.read(bloco.size()) != bloco)
+            return false;
+    }
+    return true;
 }
 
 // Processes one file in REC/ and deletes it when it went through; a file
@@ -91,17 +107,21 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     // A file an earlier reception could not process goes first: the
     // insurer's copy of it is gone.
     const QString pendente = exchange::recebidoPendente(s.paths, kind, code);
-    if (!pendente.isEmpty() && !mesmoArquivo(pendente, source)) {
+    QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
+    const bool jaEmRec = !pendente.isEmpty() && mesmoConteudo(pendente, source);
+    if (jaEmRec) {
+        // Received once, not twice: the second time it would be refused as
+        // an invoice already received.
+        alvo = pendente;
+    } else if (!pendente.isEmpty()) {
         ctx.err << "Processando antes o arquivo pendente " << pendente << Qt::endl;
         // One refused for good was set aside: the new file may go through.
         if (!receber(ctx, rec, pendente, carga) && QFileInfo::exists(pendente))
             return Failed;
     }
-    const QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
-    if (!mesmoArquivo(source, alvo)) {
-        QFile::remove(alvo);
+    if (!jaEmRec && !mesmoArquivo(source, alvo)) {
         exchange::removerOutrasGrafias(alvo);
-        if (!QFile::copy(source, alvo)) {
+        if (!copyDurably(source, alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             ctx.err << "Arquivo não pôde ser copiado para " << alvo << Qt::endl;
             return Failed;
         }

@@ -7,12 +7,21 @@
 using namespace quorvel;
 
 namespace {
-int usage(QTextStream& err) {
-    err << "uso: quorvel-cli [--home PASTA] [--yes|--no] COMANDO [ARGUMENTOS]" << Qt::endl;
-    err << "comandos:" << Qt::endl;
+void listCommands(QTextStream& to) {
+    to << "uso: quorvel-cli [--home PASTA] [--yes|--no] COMANDO [ARGUMENTOS]" << Qt::endl;
+    to << "     quorvel-cli --help" << Qt::endl;
+    to << "comandos:" << Qt::endl;
     for (const cli::Command& c : cli::commands())
-        err << "  " << c.usage << Qt::endl;
+        to << "  " << c.usage << Qt::endl;
+}
+
+int usage(QTextStream& err) {
+    listCommands(err);
     return cli::Usage;
+}
+
+bool isHelp(const QString& arg) {
+    return arg == QStringLiteral("--help") || arg == QStringLiteral("-h");
 }
 }  // namespace
 
@@ -28,9 +37,16 @@ int main(int argc, char* argv[]) {
     QStringList args = QCoreApplication::arguments().mid(1);
     QString home;
     int answer = -1;
-    while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
+    while (!args.isEmpty() && args.front().startsWith(QLatin1Char('-'))) {
         const QString opt = args.takeFirst();
-        if (opt == QStringLiteral("--home") && !args.isEmpty()) {
+        if (isHelp(opt)) {
+            QTextStream out(stdout);
+            listCommands(out);
+            return cli::Ok;
+        }
+        // An option is never a folder: "--home --help" must not create one.
+        if (opt == QStringLiteral("--home") && !args.isEmpty() &&
+            !args.front().startsWith(QLatin1Char('-'))) {
             home = args.takeFirst();
         } else if (opt == QStringLiteral("--yes")) {
             answer = 1;

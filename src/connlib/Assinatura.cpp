@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "connlib/Biblioteca.h"
 
@@ -119,7 +120,8 @@ bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao*
 void GravarAssinaturaDeAtualizacao(const QString& caminho, const AssinaturaDeAtualizacao& a) {
     QSaveFile f(caminho);
     const QByteArray texto = a.nomeNoServidor.toUtf8() + '\n' + a.assinatura.trimmed() + '\n';
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() ||
+        !quorvel::commitDurably(f))
         throw quorvel::Error::user(
             QStringLiteral("Assinatura"),
             QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));

@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <utility>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/ArquivosDoSistema.h"
 #include "connlib/Assinatura.h"
@@ -153,7 +154,7 @@ bool substituir(const QString& origem, const QString& destino, bool executavel) 
                                  QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (executavel)
         p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return para.setPermissions(p) && para.commit();
+    return para.setPermissions(p) && quorvel::commitDurably(para);
 }
 
 // Downloads E with its signature; keeps both in UPD/ only when the
@@ -202,7 +203,7 @@ bool baixar(const Escolhida& e) {
         const QString destino = pastaUpd() + QLatin1Char('/') + e.sistema->local;
         GravarAssinaturaDeAtualizacao(destino + QStringLiteral(".sig"), {e.arquivo, assinatura});
         QFile::remove(destino);
-        if (!QFile::rename(baixado, destino)) {
+        if (!quorvel::renameDurably(baixado, destino)) {
             QFile::remove(destino + QStringLiteral(".sig"));
             Falhar(9);
         }

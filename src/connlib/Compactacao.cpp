@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <memory>
 
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "connlib/Biblioteca.h"
@@ -102,7 +103,10 @@ void CompactarArquivo(const QString& pasta, const QString& nome, const QString& 
     // libzip writes a temporary file beside the archive and renames it.
     if (zip_close(z) != 0)
         falhar(z);
-    if (!quorvel::Paths::ownerOnlyFile(arquivoZip))
+    // Its rename does not reach the disk by itself.
+    QFile escrito(arquivoZip);
+    if (!quorvel::Paths::ownerOnlyFile(arquivoZip) || !escrito.open(QIODevice::ReadOnly) ||
+        !quorvel::syncFile(escrito) || !quorvel::syncFolderOf(arquivoZip))
         falhar(nullptr);
 }
 
@@ -164,7 +168,7 @@ bool DescompactarArquivo(const QString& arquivo, const QString& pasta, const QSt
             }
             ProcessarEventos();
         }
-        if (zip_uint64_t(total) != st.size || !destino.commit())
+        if (zip_uint64_t(total) != st.size || !quorvel::commitDurably(destino))
             Falhar(kAdulterado);
         return true;
     });

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "connlib/Biblioteca.h"
@@ -115,7 +116,8 @@ void GravarConfiguracao(const QString& nome, const QString& texto) {
         if (s.status() != QSettings::NoError)
             falhaDeGravacao(onde, arquivo);
     }
-    if (!QFile::setPermissions(arquivo, kSoDono))
+    // QSettings replaces the file through a file beside it.
+    if (!QFile::setPermissions(arquivo, kSoDono) || !quorvel::syncFolderOf(arquivo))
         falhaDeGravacao(onde, arquivo);
 }
 
@@ -126,7 +128,8 @@ void ExcluirConfiguracao(const QString& nome) {
     QSettings s(arquivo, QSettings::IniFormat);
     s.remove(nome);
     s.sync();
-    if (s.status() != QSettings::NoError || !QFile::setPermissions(arquivo, kSoDono))
+    if (s.status() != QSettings::NoError || !QFile::setPermissions(arquivo, kSoDono) ||
+        !quorvel::syncFolderOf(arquivo))
         falhaDeGravacao(QStringLiteral("Gravar Configuração"), arquivo);
 }
 
@@ -153,7 +156,7 @@ void GravarInicioAutomatico(const QString& programa, const QStringList& argument
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(linhaDeComando);
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto.toUtf8()) < 0 || !quorvel::commitDurably(f))
         falhaDeGravacao(onde, arquivo);
 }
 

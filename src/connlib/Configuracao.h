@@ -16,6 +16,8 @@ inline const QString kConta = QStringLiteral("ftp/account");
 inline const QString kSenha = QStringLiteral("ftp/password");
 inline const QString kTls = QStringLiteral("ftp/tls");
 inline const QString kCaFile = QStringLiteral("ftp/cafile");
+// The servers (host:port, space-separated) seen offering TLS.
+inline const QString kTlsVisto = QStringLiteral("ftp/tlsSeen");
 inline const QString kTempoConexao = QStringLiteral("ftp/connectTimeout");
 inline const QString kTempoLento = QStringLiteral("ftp/lowSpeedTime");
 inline const QString kTelefone = QStringLiteral("support/telephone");

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/BarraDeProgresso.h"
 #include "connlib/Biblioteca.h"
@@ -37,11 +39,6 @@ int linhaDoErro(CURLcode code, Operacao op) {
             return 25;
         case CURLE_LOGIN_DENIED:
             return 39;
-        case CURLE_USE_SSL_FAILED:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
-            return 38;
         case CURLE_REMOTE_ACCESS_DENIED:
             // The server refused to enter the folder.
             return op == Operacao::Upload ? 6 : 5;
@@ -59,6 +56,49 @@ int linhaDoErro(CURLcode code, Operacao op) {
             break;
     }
     return 38;
+}
+
+// The failure for CODE, when it is one the catalogue cannot tell apart
+// from "no connection"; empty otherwise.
+QString falhaPropria(CURLcode code, bool conectou) {
+    switch (code) {
+        case CURLE_USE_SSL_FAILED:
+            return falha::kTlsAusente;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+            return falha::kTlsRecusada;
+        case CURLE_OPERATION_TIMEDOUT:
+            return conectou ? falha::kTransferenciaParada : QString();
+        default:
+            return QString();
+    }
+}
+
+QString servidor(const QString& host, int porta) {
+    return host + QLatin1Char(':') + QString::number(porta);
+}
+
+QStringList servidoresComTls() {
+    return LerConfiguracao(chave::kTlsVisto).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// What the server's replies on the control channel told.
+struct Respostas {
+    bool alguma = false;     // it answered at least once: connected
+    bool tlsAceito = false;  // 234 accepts AUTH: TLS was offered
+};
+
+// Reads only the server's replies, never what is sent (which holds the
+// password).
+int aoDepurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* destino) {
+    if (tipo != CURLINFO_HEADER_IN)
+        return 0;
+    auto* r = static_cast<Respostas*>(destino);
+    r->alguma = true;
+    if (tamanho >= 4 && std::memcmp(dados, "234 ", 4) == 0)
+        r->tlsAceito = true;
+    return 0;
 }
 
 void avancar(int vezes) {
@@ -122,10 +162,17 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, long(m_cfg.segundosSemDados));
         curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        // A server once seen with TLS keeps it: a plain answer later may be
+        // a man in the middle. "off" stays the user's own choice.
+        if (m_cfg.tls == ModoTls::Tentar && TlsJaOferecido(m_cfg.host, m_cfg.porta))
+            m_cfg.tls = ModoTls::Exigir;
         curl_easy_setopt(m_curl, CURLOPT_USE_SSL,
                          m_cfg.tls == ModoTls::Exigir      ? long(CURLUSESSL_ALL)
                          : m_cfg.tls == ModoTls::Desligado ? long(CURLUSESSL_NONE)
                                                            : long(CURLUSESSL_TRY));
+        curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &aoDepurar);
+        curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, &m_respostas);
+        curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!m_cfg.caFile.isEmpty())
@@ -154,8 +201,14 @@ public:
     void executar(const QByteArray& endereco) {
         curl_easy_setopt(m_curl, CURLOPT_URL, endereco.constData());
         const CURLcode code = curl_easy_perform(m_curl);
-        if (code != CURLE_OK)
+        if (code != CURLE_OK) {
+            const QString propria = falhaPropria(code, m_respostas.alguma);
+            if (!propria.isEmpty())
+                throw quorvel::Error(quorvel::kUserError, QString(), propria);
             Falhar(linhaDoErro(code, m_op));
+        }
+        if (m_respostas.tlsAceito && m_cfg.tls == ModoTls::Tentar)
+            lembrarTls();
     }
 
 private:
@@ -167,9 +220,16 @@ private:
         return out;
     }
 
+    void lembrarTls() const {
+        QStringList vistos = servidoresComTls();
+        vistos << servidor(m_cfg.host, m_cfg.porta);
+        GravarConfiguracao(chave::kTlsVisto, vistos.join(QLatin1Char(' ')));
+    }
+
     Operacao m_op;
     ConfiguracaoFtp m_cfg;
     CURL* m_curl = nullptr;
+    Respostas m_respostas;
 };
 
 void exigirNome(const QString& nome, int linha) {
@@ -178,6 +238,10 @@ void exigirNome(const QString& nome, int linha) {
 }
 
 }  // namespace
+
+bool TlsJaOferecido(const QString& host, int porta) {
+    return servidoresComTls().contains(servidor(host, porta), Qt::CaseInsensitive);
+}
 
 QString NomeListado(const QString& entrada, const QString& filtro) {
     if (entrada.size() >= 16 && entrada.left(16) == filtro)
@@ -248,7 +312,7 @@ void DownloadArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota
             destino.cancelWriting();
             throw;
         }
-        if (!destino.commit())
+        if (!quorvel::commitDurably(destino))
             Falhar(9);
     });
 }

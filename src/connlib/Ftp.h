@@ -5,6 +5,23 @@
 
 namespace quorlink {
 
+// Failures the catalogue has no row for: each tells the user something
+// other than "no connection".
+namespace falha {
+// TLS is required (by the settings, or because this server offered it
+// before) and the server did not offer it: plain FTP could be a man in the
+// middle.
+inline const QString kTlsAusente = QStringLiteral(
+    "O servidor não ofereceu conexão segura (TLS), exigida para ele nesta instalação");
+// The server offered TLS but the handshake or its certificate failed.
+inline const QString kTlsRecusada = QStringLiteral(
+    "A conexão segura (TLS) com o servidor foi recusada: certificado não aceito ou "
+    "negociação falhou");
+// Connected, then the server stopped answering or sending.
+inline const QString kTransferenciaParada =
+    QStringLiteral("A transferência parou: o servidor deixou de responder dentro do tempo limite");
+}  // namespace falha
+
 // The four transfers with the transfer server. Each call opens its own
 // connection with the account of the settings and closes it again.
 
@@ -19,6 +36,10 @@ void ExcluirArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota)
 // Stores PASTALOCAL + ARQUIVO under the name ARQUIVO in PASTAREMOTA.
 void UploadArquivoFTP(const QString& pastaLocal, const QString& arquivo,
                       const QString& pastaRemota);
+
+// True when the settings remember that HOST:PORTA offered TLS: in mode
+// "try" it is required from then on.
+bool TlsJaOferecido(const QString& host, int porta);
 
 // The name a listed ENTRADA stands for under FILTRO: the whole first 16
 // characters when they equal the filter, else the part before the first

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/DurableFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/Atualizar.h"
 #include "connlib/BarraDeProgresso.h"
@@ -29,7 +30,7 @@ void copiar(const QString& origem, const QString& destino) {
         const QByteArray bloco = de.read(1 << 16);
         ok = !bloco.isEmpty() && para.write(bloco) == bloco.size();
     }
-    if (!ok || !para.commit())
+    if (!ok || !quorvel::commitDurably(para))
         throw quorvel::Error::user(
             QString(),
             QStringLiteral("Não foi possível copiar o arquivo %1 para %2").arg(origem, destino));

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
@@ -72,8 +73,8 @@ QStringList ArquivosPdf::concluir(UserInteraction& ui) {
     const QStringList sources = m_sources;
     for (qsizetype i = 0; i < destinos.size(); ++i) {
         const QString& destino = destinos.at(i);
-        if ((QFile::exists(destino) && !QFile::remove(destino)) ||
-            !QFile::rename(parcial(destino), destino)) {
+        // Replaces an earlier file in one step.
+        if (!renameDurably(parcial(destino), destino)) {
             descartar();
             throw Error::user(sources.at(i),
                               QStringLiteral("Não foi possível gravar o arquivo ") + destino);

@@ -9,6 +9,7 @@
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
 #include "database/Database.h"
@@ -506,7 +507,7 @@ bool ENVIO::GerarTxt() {
         QSaveFile file(caminho);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-            file.write(conteudo) != conteudo.size() || !file.commit()) {
+            file.write(conteudo) != conteudo.size() || !commitDurably(file)) {
             throw Error::user(kSource, QStringLiteral("Não foi possível gravar o arquivo ") +
                                            caminho + QStringLiteral(": ") + file.errorString());
         }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/DurableFile.h"
 #include "database/Database.h"
 #include "exchange/ATUALIZACAO.h"
 #include "exchange/ArquivoTXT.h"
@@ -73,7 +74,7 @@ QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipo
                          s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) +
                          QLatin1Char('.') + info.suffix();
     const QString destino = pasta + QLatin1Char('/') + nome;
-    if (!QFile::rename(path, destino))
+    if (!renameDurably(path, destino))
         return {};
     Paths::ownerOnlyFile(destino);
     s.Sequencia.reset();

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "common/Clock.h"
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "import/ImportText.h"
 #include "import/StandardLayout.h"
@@ -354,7 +355,7 @@ bool gravarArquivoProprio(const Paths& paths, const QString& codigo, const QByte
         return false;
     if (f.write(conteudo) != conteudo.size())
         return false;
-    return f.commit();
+    return commitDurably(f);
 }
 
 }  // namespace quorvel::importacao

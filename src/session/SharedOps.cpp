@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
@@ -81,12 +81,8 @@ bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace) {
     } catch (const Error&) {
         ok = false;
     }
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(temp).toStdString(),
-                                QFile::encodeName(target).toStdString(), ec);
-        ok = !ec;
-    }
+    if (ok)
+        ok = renameDurably(temp, target);
     if (!ok)
         QFile::remove(temp);
     return ok;

@@ -178,7 +178,13 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void MainFrame::showHelp() {
-    auto* w = new HelpWindow(m_helpDir, this);
+    // The page of the screen being worked on: the one at the right (or the
+    // screen inside it that has the focus), else the main screen.
+    const QWidget* from = m_right ? m_right.data() : static_cast<QWidget*>(m_mestre);
+    QWidget* focus = QApplication::focusWidget();
+    if (m_right && focus && m_right->isAncestorOf(focus))
+        from = focus;
+    auto* w = new HelpWindow(m_helpDir, HelpWindow::pageFor(m_helpDir, from), this);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/DurableFile.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
 #include "session/SubgroupState.h"
@@ -70,7 +71,7 @@ MainMenu::NewSubgroup MainMenu::release(const QString& code) {
     }
     QSaveFile file(m_s.paths.liberado());
     if (!file.open(QIODevice::WriteOnly) || file.write(code.toLatin1() + "\r\n") < 0 ||
-        !file.commit()) {
+        !commitDurably(file)) {
         m_s.ui.message(
             QStringLiteral("Não foi possível gravar o arquivo LIBERADO.TXT: ") + file.errorString(),
             Icon::Critical, kTitle);

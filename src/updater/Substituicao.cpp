@@ -1,4 +1,5 @@
 #include "updater/Substituicao.h"
+#include "common/DurableFile.h"
 
 #include <unistd.h>
 
@@ -58,9 +59,7 @@ bool GuardarAnterior(const QString& destino, const QString& bak) {
 }
 
 bool RenomearSobre(const QString& de, const QString& para) {
-    std::error_code erro;
-    std::filesystem::rename(caminho(de), caminho(para), erro);
-    return !erro;
+    return quorvel::renameDurably(de, para);
 }
 
 }  // namespace quorrenew

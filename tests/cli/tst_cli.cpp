@@ -10,6 +10,9 @@ class TestCli : public QObject {
 private slots:
     void infoListsRootVersionAndSubgroups();
     void unknownCommandIsAUsageError();
+    void helpListsEveryCommandTheReadmeDocuments();
+    void anOptionIsNeverTakenAsTheDataFolder_data();
+    void anOptionIsNeverTakenAsTheDataFolder();
     void scrambleAndUnscrambleKeepTheLineEnds();
     void scrambleRefusesAControlByteAndWritesNothing();
     void backupWritesQuorvelBkp();
@@ -66,6 +69,66 @@ void TestCli::unknownCommandIsAUsageError() {
     const Run r = cli({QStringLiteral("nonsense")});
     QCOMPARE(r.code, 2);
     QVERIFY(r.err.contains(QStringLiteral("info")));
+}
+
+void TestCli::helpListsEveryCommandTheReadmeDocuments() {
+    // The commands of the README's table: the first cell's `name ...` parts.
+    QFile readme(qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("\n## Command line"));
+    QVERIFY(from >= 0);
+    const QString section = text.mid(from, text.indexOf(QStringLiteral("\n## "), from + 1) - from);
+    QStringList documented;
+    const QRegularExpression name(QStringLiteral("`([a-z][a-z-]*)[^`]*`"));
+    for (const QString& line : section.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("| `")))
+            continue;
+        auto it = name.globalMatch(line.section(QLatin1Char('|'), 1, 1));
+        while (it.hasNext())
+            documented << it.next().captured(1);
+    }
+    QVERIFY(documented.size() >= 10);
+
+    for (const char* option : {"--help", "-h"}) {
+        const Run r = cli({QString::fromLatin1(option)});
+        QCOMPARE(r.code, 0);
+        QStringList listed;
+        bool inList = false;
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+            if (inList && line.startsWith(QStringLiteral("  ")))
+                listed << line.trimmed().section(QLatin1Char(' '), 0, 0);
+            inList = inList || line == QStringLiteral("comandos:");
+        }
+        for (const QString& command : documented)
+            QVERIFY2(listed.contains(command), qPrintable(command + QStringLiteral(" not listed")));
+    }
+}
+
+void TestCli::anOptionIsNeverTakenAsTheDataFolder_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("--home --help") << QStringList{"--home", "--help", "info"} << 2;
+    QTest::newRow("--home --yes") << QStringList{"--home", "--yes", "info"} << 2;
+    QTest::newRow("--home alone") << QStringList{"--home"} << 2;
+    QTest::newRow("help after --yes") << QStringList{"--yes", "--help"} << 0;
+}
+
+void TestCli::anOptionIsNeverTakenAsTheDataFolder() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QTemporaryDir cwd;
+    QProcess p;
+    p.setWorkingDirectory(cwd.path());
+    // No data folder to fall back on either: only the arguments could make one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_HOME"), cwd.filePath(QStringLiteral("home")));
+    p.setProcessEnvironment(env);
+    p.start(test::binary(QStringLiteral("quorvel-cli")), args);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), code);
+    QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void TestCli::scrambleAndUnscrambleKeepTheLineEnds() {

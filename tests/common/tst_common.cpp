@@ -1,7 +1,9 @@
+#include <QSaveFile>
 #include <QtTest>
 
 #include "common/Cp1252.h"
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "common/Paths.h"
@@ -23,6 +25,7 @@ private slots:
     void datesInTheirThreeForms();
     void findsFilesWithoutRegardToCase();
     void dataRootFollowsQuorvelHome();
+    void durableWritesReplaceInOneStep();
 };
 
 void TestCommon::moneyParse_data() {
@@ -170,6 +173,61 @@ void TestCommon::dataRootFollowsQuorvelHome() {
     for (const QString& sub :
          {p.envDir(), p.recDir(), p.logDir(), p.bkpDir(), p.updDir(), p.pdfDir()})
         QVERIFY2(QFileInfo(sub).isDir(), qPrintable(sub));
+}
+
+void TestCommon::durableWritesReplaceInOneStep() {
+    QTemporaryDir dir;
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const auto names = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QString target = dir.filePath(QStringLiteral("alvo.txt"));
+    const QString source = dir.filePath(QStringLiteral("origem.txt"));
+    QVERIFY(write(target, "old"));
+    QVERIFY(write(source, QByteArray(200000, 'n')));
+
+    // A copy replaces the target with the whole source, owner-only.
+    QVERIFY(copyDurably(source, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(read(target), QByteArray(200000, 'n'));
+    QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    // A copy that cannot read its source leaves the target and nothing beside.
+    QVERIFY(!copyDurably(dir.filePath(QStringLiteral("nada.txt")), target,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(read(target), QByteArray(200000, 'n'));
+    QCOMPARE(names(), (QStringList{QStringLiteral("alvo.txt"), QStringLiteral("origem.txt")}));
+
+    // A rename replaces an existing target (QFile::rename would refuse).
+    QVERIFY(write(source, "new"));
+    QVERIFY(renameDurably(source, target));
+    QCOMPARE(read(target), QByteArray("new"));
+    QCOMPARE(names(), QStringList{QStringLiteral("alvo.txt")});
+    QVERIFY(!renameDurably(source, target));  // nothing to rename
+    QCOMPARE(read(target), QByteArray("new"));
+
+    // A save file commits; one cancelled leaves the old bytes.
+    {
+        QSaveFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("saved");
+        QVERIFY(commitDurably(f));
+    }
+    QCOMPARE(read(target), QByteArray("saved"));
+    {
+        QSaveFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("lost");
+        f.cancelWriting();
+        QVERIFY(!commitDurably(f));
+    }
+    QCOMPARE(read(target), QByteArray("saved"));
+    QCOMPARE(names(), QStringList{QStringLiteral("alvo.txt")});
+    QVERIFY(!syncFolderOf(dir.filePath(QStringLiteral("sem-pasta/arquivo"))));
 }
 
 QTEST_GUILESS_MAIN(TestCommon)

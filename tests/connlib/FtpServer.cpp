@@ -9,7 +9,7 @@
 
 namespace quorvel::test {
 
-FtpServer::FtpServer(bool tls) {
+FtpServer::FtpServer(bool tls, int port) {
     // The served tree lives in a folder of its own, so the certificate is
     // not among the served files.
     const QString served = m_root.filePath(QStringLiteral("srv"));
@@ -17,7 +17,12 @@ FtpServer::FtpServer(bool tls) {
         QDir().mkpath(served + QLatin1Char('/') + QLatin1String(d));
 
     QStringList args{qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/tools/ftpserver.py"),
-                     QStringLiteral("--root"), served, QStringLiteral("--user"), kUser};
+                     QStringLiteral("--root"),
+                     served,
+                     QStringLiteral("--user"),
+                     kUser,
+                     QStringLiteral("--port"),
+                     QString::number(port)};
     if (tls) {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),

@@ -14,8 +14,9 @@ public:
     static inline const QString kPassword = QStringLiteral("Segredo-Xq7!");
 
     // With TLS the server refuses plain logins; cert() is its self-signed
-    // certificate (key included).
-    explicit FtpServer(bool tls = false);
+    // certificate (key included). PORT 0 takes a free one; another one lets
+    // a second server stand where a first one stood.
+    explicit FtpServer(bool tls = false, int port = 0);
     ~FtpServer();
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;

@@ -82,6 +82,8 @@ private slots:
     void unreachableServer_data();
     void unreachableServer();
     void tlsWithCertificateChecks();
+    void tlsOnceSeenIsRequired();
+    void stalledTransferIsNotNoConnection();
 
 private:
     std::unique_ptr<FtpServer> m_server;
@@ -339,7 +341,7 @@ void TestFtp::tlsWithCertificateChecks() {
 
     // The server's self-signed certificate is not trusted by default.
     pointAt(secure.port(), FtpServer::kPassword, QStringLiteral("try"));
-    QCOMPARE(refused(remove), Mensagem(38));
+    QCOMPARE(refused(remove), falha::kTlsRecusada);
     QVERIFY(QFileInfo::exists(secure.folder(QStringLiteral("REC/M12345678901.zsg"))));
 
     // Trusted through the settings: the login runs over TLS. (The delete
@@ -360,7 +362,72 @@ void TestFtp::tlsWithCertificateChecks() {
     // A plain server and TLS required: refused.
     pointAt(m_server->port(), FtpServer::kPassword, QStringLiteral("require"));
     m_server->put(QStringLiteral("REC/M12345678901.zsg"), "x");
-    QCOMPARE(refused(remove), Mensagem(38));
+    QCOMPARE(refused(remove), falha::kTlsAusente);
+}
+
+void TestFtp::tlsOnceSeenIsRequired() {
+    LibraryHome home;
+    const auto remove = [](const char* name) {
+        try {
+            ExcluirArquivoFTP(QString::fromLatin1(name), QStringLiteral("REC"));
+        } catch (const quorvel::Error& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    int port = 0;
+    {
+        FtpServer secure(true);
+        QVERIFY2(secure.started(), qPrintable(secure.error()));
+        port = secure.port();
+        pointAt(port, FtpServer::kPassword, QStringLiteral("try"));
+        GravarConfiguracao(chave::kCaFile, secure.root() + QStringLiteral("/crt.pem"));
+        QVERIFY(!TlsJaOferecido(QStringLiteral("127.0.0.1"), port));
+        secure.put(QStringLiteral("REC/M12345678901.zsg"), "x");
+        QCOMPARE(remove("M12345678901.zsg"), QString());
+        QVERIFY(TlsJaOferecido(QStringLiteral("127.0.0.1"), port));
+        QCOMPARE(LerConfiguracao(chave::kTls), QStringLiteral("try"));
+    }
+    // The same address now answers in plain text: refused, nothing done.
+    FtpServer plain(false, port);
+    QVERIFY2(plain.started(), qPrintable(plain.error()));
+    QCOMPARE(plain.port(), port);
+    plain.put(QStringLiteral("REC/C12345678901.zsg"), "y");
+    QCOMPARE(remove("C12345678901.zsg"), falha::kTlsAusente);
+    QVERIFY(QFileInfo::exists(plain.folder(QStringLiteral("REC/C12345678901.zsg"))));
+    // The memory outlives the library's state: it is in the settings file.
+    QVERIFY(QSettings(ArquivoDeConfiguracao(), QSettings::IniFormat)
+                .value(chave::kTlsVisto)
+                .toString()
+                .contains(QStringLiteral("127.0.0.1:%1").arg(port)));
+
+    // Another server never seen with TLS is still taken in plain text.
+    pointAt(m_server->port(), FtpServer::kPassword, QStringLiteral("try"));
+    m_server->put(QStringLiteral("REC/M12345678901.zsg"), "x");
+    QCOMPARE(remove("M12345678901.zsg"), QString());
+    QVERIFY(!TlsJaOferecido(QStringLiteral("127.0.0.1"), m_server->port()));
+
+    // "off" is the user's own choice and is obeyed.
+    pointAt(port, FtpServer::kPassword, QStringLiteral("off"));
+    QCOMPARE(remove("C12345678901.zsg"), QString());
+    QVERIFY(!QFileInfo::exists(plain.folder(QStringLiteral("REC/C12345678901.zsg"))));
+}
+
+void TestFtp::stalledTransferIsNotNoConnection() {
+    LibraryHome home;
+    pointAt(m_server->port(), FtpServer::kPassword);
+    GravarConfiguracao(chave::kTempoLento, QStringLiteral("2"));
+    m_server->put(QStringLiteral("REC/M12345678901PARADO.zsg"), QByteArray(1000, 'z'));
+    const QString local = home.file(QStringLiteral("got.zsg"));
+    try {
+        DownloadArquivoFTP(QStringLiteral("M12345678901PARADO.zsg"), QStringLiteral("REC"), local);
+        QFAIL("a stalled download was taken as complete");
+    } catch (const quorvel::Error& e) {
+        QCOMPARE(e.description(), falha::kTransferenciaParada);
+        QCOMPARE(e.source(), QStringLiteral("Módulo FTP - Download Arquivo FTP"));
+    }
+    QVERIFY(!QFileInfo::exists(local));
+    QVERIFY(falha::kTransferenciaParada != Mensagem(25));
 }
 
 QTEST_GUILESS_MAIN(TestFtp)

@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -29,6 +31,8 @@ private slots:
     void openingAScreenDisablesTheToolbarUntilItCloses();
     void splashGoesOnWithEnterAndEndsOnAnyOtherKey();
     void helpClosesWithEscapeAndItsButton();
+    void helpHasAPageForEveryScreen();
+    void f1OpensThePageOfTheScreenAtWork();
     void statusLineShowsWhatHappened();
 };
 
@@ -197,6 +201,92 @@ void TestMainFrame::helpClosesWithEscapeAndItsButton() {
     QCOMPARE(w.fechar()->text(), QStringLiteral("Fechar"));
     w.fechar()->click();
     QVERIFY(!w.isVisible());
+}
+
+namespace {
+
+QString helpDir() {
+    return qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/help");
+}
+
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+void TestMainFrame::helpHasAPageForEveryScreen() {
+    // The screens: every frm object name the sources give a widget.
+    QStringList screens;
+    const QRegularExpression named(
+        QStringLiteral("setObjectName\\(QStringLiteral\\(\"(frm\\w+)\"\\)"));
+    QDirIterator sources(qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/src"),
+                         {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        auto it = named.globalMatch(readText(sources.next()));
+        while (it.hasNext())
+            screens << it.next().captured(1);
+    }
+    screens.removeAll(QStringLiteral("frmFigura"));  // the picture beside the main screen
+    QVERIFY(screens.contains(QStringLiteral("frmConexao")));
+    QVERIFY(screens.contains(QStringLiteral("frmSplash")));
+
+    const QString index = readText(helpDir() + QStringLiteral("/index.html"));
+    for (const QString& screen : screens) {
+        const QString page = screen + QStringLiteral(".html");
+        QVERIFY2(QFileInfo::exists(helpDir() + QLatin1Char('/') + page), qPrintable(page));
+        QVERIFY2(index.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')),
+                 qPrintable(page + QStringLiteral(" is not in the index")));
+    }
+    // Every link of every page leads to a page that is there.
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (const QString& page : QDir(helpDir()).entryList({QStringLiteral("*.html")})) {
+        auto it = link.globalMatch(readText(helpDir() + QLatin1Char('/') + page));
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(QFileInfo::exists(helpDir() + QLatin1Char('/') + target),
+                     qPrintable(page + QStringLiteral(" -> ") + target));
+        }
+    }
+}
+
+void TestMainFrame::f1OpensThePageOfTheScreenAtWork() {
+    test::Installation inst;
+    MainFrame frame(inst.session, helpDir());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const auto shownPage = [&frame] {
+        frame.showHelp();
+        const QList<HelpWindow*> open = frame.findChildren<HelpWindow*>();
+        if (open.isEmpty())
+            return QString();
+        const QString page = open.back()->browser()->source().fileName();
+        for (HelpWindow* w : open)
+            delete w;
+        return page;
+    };
+    QCOMPARE(shownPage(), QStringLiteral("frmMestre.html"));
+
+    auto* screen = new QWidget;
+    screen->setObjectName(QStringLiteral("frmConexao"));
+    auto* field = new QLineEdit(screen);
+    frame.showRight(screen);
+    QCOMPARE(shownPage(), QStringLiteral("frmConexao.html"));
+    // A screen inside another one, with the focus: its own page.
+    auto* inner = new QWidget(screen);
+    inner->setObjectName(QStringLiteral("frmPrincipal"));
+    auto* innerField = new QLineEdit(inner);
+    inner->show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    innerField->setFocus();
+    QCOMPARE(shownPage(), QStringLiteral("frmPrincipal.html"));
+    field->setFocus();
+    QCOMPARE(shownPage(), QStringLiteral("frmConexao.html"));
+    // A screen without a page: the index.
+    screen->setObjectName(QStringLiteral("frmSemPagina"));
+    QCOMPARE(shownPage(), QStringLiteral("index.html"));
 }
 
 void TestMainFrame::statusLineShowsWhatHappened() {
