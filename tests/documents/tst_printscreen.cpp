@@ -10,7 +10,7 @@
 #include "common/Twips.h"
 #include "connlib/Biblioteca.h"
 #include "documents/frmImprimir.h"
-#include "movement/frmManutencao.h"
+#include "import/frmManutencao.h"
 #include "movement/frmPrincipal.h"
 #include "session/Startup.h"
 #include "shell/MainFrame.h"
