@@ -23,7 +23,7 @@ namespace {
 using Run = test::ProgramRun;
 
 Run cli(const QStringList& args) {
-    return test::runProgram(test::binary(QStringLiteral("quorvel-cli")), args);
+    return test::runProgram(QStringLiteral("quorvel-cli"), args);
 }
 
 Run report(const QString& root, const QString& option, const QString& file) {
