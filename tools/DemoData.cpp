@@ -196,7 +196,7 @@ void insertDemoControls(Database& db) {
 }
 
 QString writeDemoHistory(Sessao& s) {
-    ENVIO envio(s);
+    exchange::ENVIO envio(s);
     envio.GerarTxt();
     const QDir bkp(s.paths.bkpDir());
     QDir().mkpath(bkp.path());

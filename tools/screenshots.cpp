@@ -37,6 +37,13 @@
 #include "tools/DemoInvoices.h"
 
 using namespace quorvel;
+using documents::frmControles;
+using documents::frmControles2;
+using documents::frmFatura;
+using documents::frmVisualizaFatura;
+using exchange::frmConexao;
+using exchange::LiveConnectionServices;
+using importacao::frmManutencao;
 
 namespace {
 
@@ -208,7 +215,7 @@ int main(int argc, char* argv[]) {
     frame.mestre()->button(MainMenu::Button::Controles)->trigger();
     save(frame, outDir, QStringLiteral("30-controles"));
     if (auto* controles = qobject_cast<frmControles*>(frame.rightScreen())) {
-        const auto second = [&](controles::Opcao o) {
+        const auto second = [&](documents::Opcao o) {
             controles->opcao(o)->setChecked(true);
             controles->ok()->click();
             return controles->segunda();
@@ -217,13 +224,13 @@ int main(int argc, char* argv[]) {
             delete screen;
             QApplication::processEvents();
         };
-        frmControles2* screen = second(controles::Opcao::Controle);
+        frmControles2* screen = second(documents::Opcao::Controle);
         save(frame, outDir, QStringLiteral("31-controles-envios"));
         closeSecond(screen);
-        screen = second(controles::Opcao::Validacao);
+        screen = second(documents::Opcao::Validacao);
         save(frame, outDir, QStringLiteral("32-controles-validacao"));
         closeSecond(screen);
-        screen = second(controles::Opcao::Historico);
+        screen = second(documents::Opcao::Historico);
         const QList<QListWidgetItem*> found = screen->arquivos()->findItems(sent, Qt::MatchExactly);
         if (!found.isEmpty()) {
             screen->arquivos()->setCurrentItem(found.first());

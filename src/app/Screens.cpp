@@ -17,24 +17,26 @@ namespace quorvel {
 void registrarTelas(MainFrame& frame) {
     // "Digitação" replaces the maintenance screen with the entry screen.
     frame.registerScreen(MainMenu::Button::Manutencao, [&frame](Sessao& s) -> QWidget* {
-        auto* screen = new frmManutencao(s);
-        QObject::connect(screen, &frmManutencao::digitacaoEscolhida, &frame, [&frame, &s] {
-            auto* entrada = new frmPrincipal(s);
-            // "Imprimir" opens the print screen, a documents screen.
-            entrada->setTelaImpressao(
-                [](Sessao& sessao, QWidget* parent) { return new frmImprimir(sessao, parent); });
-            frame.showRight(entrada);
-        });
+        auto* screen = new importacao::frmManutencao(s);
+        QObject::connect(screen, &importacao::frmManutencao::digitacaoEscolhida, &frame,
+                         [&frame, &s] {
+                             auto* entrada = new frmPrincipal(s);
+                             // "Imprimir" opens the print screen, a documents screen.
+                             entrada->setTelaImpressao([](Sessao& sessao, QWidget* parent) {
+                                 return new documents::frmImprimir(sessao, parent);
+                             });
+                             frame.showRight(entrada);
+                         });
         return screen;
     });
     // Also for a new subgroup's initial load and while updates wait.
     frame.registerScreen(MainMenu::Button::Conexao, [](Sessao& s) {
-        return new frmConexao(s, std::make_unique<LiveConnectionServices>(s));
+        return new exchange::frmConexao(s, std::make_unique<exchange::LiveConnectionServices>(s));
     });
     frame.registerScreen(MainMenu::Button::Controles,
-                         [](Sessao& s) -> QWidget* { return new frmControles(s); });
+                         [](Sessao& s) -> QWidget* { return new documents::frmControles(s); });
     frame.registerScreen(MainMenu::Button::Fatura,
-                         [](Sessao& s) -> QWidget* { return new frmFatura(s); });
+                         [](Sessao& s) -> QWidget* { return new documents::frmFatura(s); });
 }
 
 }  // namespace quorvel

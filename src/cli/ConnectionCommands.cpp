@@ -8,6 +8,9 @@
 
 namespace quorvel::cli {
 
+using exchange::ConnectionRoads;
+using exchange::LiveConnectionServices;
+
 namespace {
 
 // The connection screen's roads, without the screen: the same messages go to

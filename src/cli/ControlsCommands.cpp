@@ -3,8 +3,8 @@
 
 namespace quorvel::cli {
 
-using controles::Controles;
-using controles::Opcao;
+using documents::Controles;
+using documents::Opcao;
 
 namespace {
 

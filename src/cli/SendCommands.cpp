@@ -33,7 +33,7 @@ int cmdSendFile(Context& ctx, const QStringList& args) {
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
         return Failed;
     try {
-        ENVIO envio(ctx.session);
+        exchange::ENVIO envio(ctx.session);
         envio.GerarTxt();
         ctx.out << envio.CaminhoArquivo() << Qt::endl;
         return Ok;
@@ -52,9 +52,9 @@ int cmdPrevalidate(Context& ctx, const QStringList& args) {
     try {
         // --all: as the connection screen's option, the whole base after a
         // movement that passed.
-        bool ok = PRE_VALIDACAO(ctx.session, kModoMovimento);
+        bool ok = exchange::PRE_VALIDACAO(ctx.session, exchange::kModoMovimento);
         if (ok && all)
-            ok = PRE_VALIDACAO(ctx.session, kModoBase);
+            ok = exchange::PRE_VALIDACAO(ctx.session, exchange::kModoBase);
         return ok ? Ok : Failed;
     } catch (const Error& e) {
         relatar(ctx, e);

@@ -5,7 +5,7 @@
 
 #include "database/Database.h"
 
-namespace quorvel::controles {
+namespace quorvel::documents {
 
 namespace {
 
@@ -75,4 +75,4 @@ Tabela listaDeValidacao(Database& db, const QString& codigo) {
     return t;
 }
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

@@ -9,7 +9,7 @@ class Database;
 }
 
 // The two lists of the control log (CONTROLES) of one subgroup.
-namespace quorvel::controles {
+namespace quorvel::documents {
 
 // "Recepção" for LOG_TIPO 1, else "Envio".
 QString textoDoTipo(qint64 tipo);
@@ -25,4 +25,4 @@ Tabela listaDeControle(Database& db, const QString& codigo);
 // were written.
 Tabela listaDeValidacao(Database& db, const QString& codigo);
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

@@ -7,7 +7,7 @@
 #include "session/Sessao.h"
 #include "session/SharedOps.h"
 
-namespace quorvel::controles {
+namespace quorvel::documents {
 
 QString tituloDaOpcao(Opcao o) {
     switch (o) {
@@ -111,4 +111,4 @@ Posicao Controles::posicao() const {
     return {};
 }
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

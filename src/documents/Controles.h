@@ -12,7 +12,7 @@ namespace quorvel {
 class Sessao;
 }
 
-namespace quorvel::controles {
+namespace quorvel::documents {
 
 // The first screen's options.
 enum class Opcao { Nenhuma, Controle, Historico, Validacao };
@@ -79,4 +79,4 @@ private:
     Tabela m_tabela;
 };
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

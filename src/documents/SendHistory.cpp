@@ -15,9 +15,9 @@
 #include "import/StandardLayout.h"
 #include "session/Parametros.h"
 
-namespace quorvel::controles {
+namespace quorvel::documents {
 
-namespace d = envio::detalhe;
+namespace d = exchange::envio::detalhe;
 
 bool ehArquivoDoHistorico(const QString& nome, const QString& codigo, bool migrado) {
     const QString prefixo = (migrado ? QStringLiteral("00") : QString()) + codigo + u'_';
@@ -102,7 +102,9 @@ QString textoDoMovimento(const QString& tipo) {
 // The long variant ends with the product word at columns 244-250; a short
 // line has nothing there.
 bool variantLonga(const QByteArray& linha) {
-    return !importacao::campo(linha, envio::PRODUTO.coluna, envio::PRODUTO.largura).isEmpty();
+    return !importacao::campo(linha, exchange::envio::PRODUTO.coluna,
+                              exchange::envio::PRODUTO.largura)
+                .isEmpty();
 }
 
 }  // namespace
@@ -189,4 +191,4 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
     return t;
 }
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

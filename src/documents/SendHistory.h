@@ -14,7 +14,7 @@ struct Parametros;
 
 // The history of sent movements: the copies of sent files that the
 // connection library keeps in BKP/, read back line by line.
-namespace quorvel::controles {
+namespace quorvel::documents {
 
 // The source of every error raised while a history file is read.
 inline constexpr char16_t kOrigemHistorico[] = u"Módulo Quorvel -";
@@ -60,4 +60,4 @@ using Progresso = std::function<void(qint64 lidos, qint64 total)>;
 Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& clock,
                          const Progresso& progresso = {});
 
-}  // namespace quorvel::controles
+}  // namespace quorvel::documents

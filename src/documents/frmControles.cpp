@@ -22,10 +22,7 @@
 #include "connlib/Erro.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
-
-using controles::Controles;
-using controles::Opcao;
+namespace quorvel::documents {
 
 namespace {
 
@@ -123,7 +120,7 @@ void frmControles2::mostrar() {
     m_lista->setVisible(lista);
     m_modelo->setTabela(m_logica.tabela());
     if (lista) {
-        const controles::Posicao p = m_logica.posicao();
+        const Posicao p = m_logica.posicao();
         const int altura = std::min(p.height, kTopoBotoes - 100 - p.top);
         int largura = twips(p.width);
         const Tabela& t = m_logica.tabela();
@@ -201,9 +198,9 @@ frmControles::frmControles(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s)
 
     auto* options = new QGroupBox(this);
     auto* ol = new QVBoxLayout(options);
-    m_controle = new QRadioButton(controles::tituloDaOpcao(Opcao::Controle), options);
-    m_historico = new QRadioButton(controles::tituloDaOpcao(Opcao::Historico), options);
-    m_validacao = new QRadioButton(controles::tituloDaOpcao(Opcao::Validacao), options);
+    m_controle = new QRadioButton(tituloDaOpcao(Opcao::Controle), options);
+    m_historico = new QRadioButton(tituloDaOpcao(Opcao::Historico), options);
+    m_validacao = new QRadioButton(tituloDaOpcao(Opcao::Validacao), options);
     ol->addWidget(m_controle);
     ol->addWidget(m_historico);
     ol->addWidget(m_validacao);
@@ -255,4 +252,4 @@ frmControles2* frmControles::segunda() const {
     return findChild<frmControles2*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

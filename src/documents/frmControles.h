@@ -13,12 +13,11 @@ class QRadioButton;
 class QTableView;
 
 namespace quorvel {
-
 class Sessao;
-
-namespace controles {
 class TabelaModel;
-}
+}  // namespace quorvel
+
+namespace quorvel::documents {
 
 // The second screen of "Controles": the chosen option's list, or for the
 // history the file list first. It opens over the first screen, which stays
@@ -26,9 +25,9 @@ class TabelaModel;
 class frmControles2 : public QWidget {
     Q_OBJECT
 public:
-    frmControles2(Sessao& s, controles::Opcao opcao, QWidget* parent = nullptr);
+    frmControles2(Sessao& s, Opcao opcao, QWidget* parent = nullptr);
 
-    const controles::Controles& logica() const { return m_logica; }
+    const Controles& logica() const { return m_logica; }
     QLabel* titulo() const { return m_titulo; }
     QListWidget* arquivos() const { return m_arquivos; }
     QLineEdit* nomeArquivo() const { return m_nome; }
@@ -45,7 +44,7 @@ private:
     void progresso(qint64 lidos, qint64 total);
 
     Sessao& m_s;
-    controles::Controles m_logica;
+    Controles m_logica;
     TabelaModel* m_modelo;
     QLabel* m_titulo;
     QListWidget* m_arquivos;
@@ -63,13 +62,13 @@ class frmControles : public QWidget {
 public:
     explicit frmControles(Sessao& s, QWidget* parent = nullptr);
 
-    QRadioButton* opcao(controles::Opcao o) const;
+    QRadioButton* opcao(Opcao o) const;
     QPushButton* ok() const { return m_ok; }
     QPushButton* voltar() const { return m_voltar; }
     // The second screen while it is open.
     frmControles2* segunda() const;
 
-    controles::Opcao escolhida() const;
+    Opcao escolhida() const;
 
 private:
     Sessao& m_s;
@@ -80,4 +79,4 @@ private:
     QPushButton* m_voltar;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

@@ -16,10 +16,7 @@
 #include "documents/frmVisualizaFatura.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
-
-using documents::InvoiceMenu;
-using documents::OpcaoFatura;
+namespace quorvel::documents {
 
 namespace {
 
@@ -29,14 +26,14 @@ constexpr OpcaoFatura kOpcoes[5] = {OpcaoFatura::Visualizar, OpcaoFatura::Boleto
 
 }  // namespace
 
-frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
-                     documents::InvoicePrint::Relatorio relatar, QWidget* parent)
+frmFatura::frmFatura(Sessao& s, std::unique_ptr<PrintDialog> dialog,
+                     InvoicePrint::Relatorio relatar, QWidget* parent)
     : QWidget(parent),
       m_s(s),
       m_logica(s),
-      m_dialog(dialog ? std::move(dialog) : std::make_unique<documents::SystemPrintDialog>()),
+      m_dialog(dialog ? std::move(dialog) : std::make_unique<SystemPrintDialog>()),
       m_relatar(relatar ? std::move(relatar) : [](const Error& e) { quorlink::Erro().Tratar(e); }),
-      m_impressoraSalva(documents::currentPrinterName()) {
+      m_impressoraSalva(currentPrinterName()) {
     setObjectName(QStringLiteral("frmFatura"));
     setFixedSize(twips(6300), twips(7100));
     setAutoFillBackground(true);
@@ -49,7 +46,7 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
     auto* options = new QGroupBox(this);
     auto* ol = new QVBoxLayout(options);
     for (int i = 0; i < 5; ++i) {
-        m_opcoes[i] = new QRadioButton(documents::tituloDaOpcao(kOpcoes[i]), options);
+        m_opcoes[i] = new QRadioButton(tituloDaOpcao(kOpcoes[i]), options);
         ol->addWidget(m_opcoes[i]);
     }
     layout->addWidget(options);
@@ -126,14 +123,14 @@ void frmFatura::confirmar() {
     // Nothing re-enters while a run lets events through.
     m_ok->setEnabled(false);
     m_voltar->setEnabled(false);
-    documents::InvoicePrint run(m_s, *m_dialog, m_impressoraSalva, m_relatar, this);
+    InvoicePrint run(m_s, *m_dialog, m_impressoraSalva, m_relatar, this);
     run.imprimir(o, m_logica.entrada(), m_logica.flag());
     m_ok->setEnabled(true);
     m_voltar->setEnabled(true);
 }
 
 void frmFatura::visualizar() {
-    const documents::EntradaFatura e = m_logica.entrada();
+    const EntradaFatura e = m_logica.entrada();
     // In front of the whole frame, at its top left.
     auto* tela = new frmVisualizaFatura(m_s, e.fatura, e.refatura, m_relatar, parentWidget());
     if (!tela->aberta()) {
@@ -147,4 +144,4 @@ void frmFatura::visualizar() {
     tela->activateWindow();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

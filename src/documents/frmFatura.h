@@ -14,38 +14,40 @@ class QPushButton;
 class QRadioButton;
 
 namespace quorvel {
-
 class Sessao;
+}  // namespace quorvel
+
+namespace quorvel::documents {
 
 // The screen "Fatura": the five options, the invoice list, "OK" and
-// "Voltar". Thin over documents::InvoiceMenu and documents::InvoicePrint.
+// "Voltar". Thin over InvoiceMenu and InvoicePrint.
 class frmFatura : public QWidget {
     Q_OBJECT
 public:
     // DIALOG defaults to the system's print dialog, RELATAR to the error
     // report; tests give their own.
-    explicit frmFatura(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog = nullptr,
-                       documents::InvoicePrint::Relatorio relatar = {}, QWidget* parent = nullptr);
+    explicit frmFatura(Sessao& s, std::unique_ptr<PrintDialog> dialog = nullptr,
+                       InvoicePrint::Relatorio relatar = {}, QWidget* parent = nullptr);
     ~frmFatura() override;
 
-    QRadioButton* opcao(documents::OpcaoFatura o) const;
+    QRadioButton* opcao(OpcaoFatura o) const;
     QComboBox* faturas() const { return m_faturas; }
     QPushButton* ok() const { return m_ok; }
     QPushButton* voltar() const { return m_voltar; }
-    const documents::InvoiceMenu& logica() const { return m_logica; }
+    const InvoiceMenu& logica() const { return m_logica; }
     // The invoice viewer while it is open.
     frmVisualizaFatura* visualizacao() const { return m_visualizacao; }
 
-    documents::OpcaoFatura escolhida() const;
+    OpcaoFatura escolhida() const;
 
 private:
     void confirmar();
     void visualizar();
 
     Sessao& m_s;
-    documents::InvoiceMenu m_logica;
-    std::unique_ptr<documents::PrintDialog> m_dialog;
-    documents::InvoicePrint::Relatorio m_relatar;
+    InvoiceMenu m_logica;
+    std::unique_ptr<PrintDialog> m_dialog;
+    InvoicePrint::Relatorio m_relatar;
     QString m_impressoraSalva;
     QRadioButton* m_opcoes[5];
     QComboBox* m_faturas;
@@ -54,4 +56,4 @@ private:
     QPointer<frmVisualizaFatura> m_visualizacao;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

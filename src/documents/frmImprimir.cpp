@@ -14,11 +14,7 @@
 #include "documents/PrinterDevice.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
-
-using documents::OpcaoImpressao;
-
-namespace documents {
+namespace quorvel::documents {
 
 DestinoImpressora::DestinoImpressora(PrintDialog& dialog, QWidget* owner)
     : m_dialog(dialog), m_owner(owner), m_printer(QPrinter::HighResolution) {}
@@ -32,12 +28,10 @@ PrintDevice* DestinoImpressora::abrir() {
     return m_device.get();
 }
 
-}  // namespace documents
-
 frmImprimir::frmImprimir(Sessao& s, QWidget* parent)
-    : frmImprimir(s, std::make_unique<documents::SystemPrintDialog>(), parent) {}
+    : frmImprimir(s, std::make_unique<SystemPrintDialog>(), parent) {}
 
-frmImprimir::frmImprimir(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog, QWidget* parent)
+frmImprimir::frmImprimir(Sessao& s, std::unique_ptr<PrintDialog> dialog, QWidget* parent)
     : QWidget(parent), m_s(s), m_dialog(std::move(dialog)), m_logica(s) {
     setObjectName(QStringLiteral("frmImprimir"));
     setAutoFillBackground(true);
@@ -99,7 +93,7 @@ void frmImprimir::imprimir() {
     // Nothing re-enters while the document is made.
     setEnabled(false);
     try {
-        documents::DestinoImpressora destino(*m_dialog, this);
+        DestinoImpressora destino(*m_dialog, this);
         m_logica.imprimir(escolhida(), destino);
     } catch (const Error& e) {
         quorlink::Erro().Tratar(e);
@@ -107,4 +101,4 @@ void frmImprimir::imprimir() {
     setEnabled(true);
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

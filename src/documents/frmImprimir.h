@@ -12,10 +12,10 @@ class QPushButton;
 class QRadioButton;
 
 namespace quorvel {
-
 class Sessao;
+}  // namespace quorvel
 
-namespace documents {
+namespace quorvel::documents {
 
 // The printer the user chooses in the print dialog, A4.
 class DestinoImpressora : public DestinoImpressao {
@@ -31,8 +31,6 @@ private:
     std::unique_ptr<PrintDevice> m_device;
 };
 
-}  // namespace documents
-
 // The print screen "Imprimir", opened in front of the movement entry
 // screen: the four lists and the health declarations. "Voltar" closes it.
 class frmImprimir : public QWidget {
@@ -40,24 +38,23 @@ class frmImprimir : public QWidget {
 public:
     explicit frmImprimir(Sessao& s, QWidget* parent = nullptr);
     // DIALOG replaces the system's print dialog (tests script it).
-    frmImprimir(Sessao& s, std::unique_ptr<documents::PrintDialog> dialog,
-                QWidget* parent = nullptr);
+    frmImprimir(Sessao& s, std::unique_ptr<PrintDialog> dialog, QWidget* parent = nullptr);
 
-    QRadioButton* opcao(documents::OpcaoImpressao o) const { return m_opcoes.at(o); }
+    QRadioButton* opcao(OpcaoImpressao o) const { return m_opcoes.at(o); }
     QPushButton* ok() const { return m_ok; }
     QPushButton* voltar() const { return m_voltar; }
-    documents::OpcaoImpressao escolhida() const;
-    const documents::ImpressaoMovimento& logica() const { return m_logica; }
+    OpcaoImpressao escolhida() const;
+    const ImpressaoMovimento& logica() const { return m_logica; }
 
 private:
     void imprimir();
 
     Sessao& m_s;
-    std::unique_ptr<documents::PrintDialog> m_dialog;
-    documents::ImpressaoMovimento m_logica;
-    std::map<documents::OpcaoImpressao, QRadioButton*> m_opcoes;
+    std::unique_ptr<PrintDialog> m_dialog;
+    ImpressaoMovimento m_logica;
+    std::map<OpcaoImpressao, QRadioButton*> m_opcoes;
     QPushButton* m_ok;
     QPushButton* m_voltar;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

@@ -19,9 +19,7 @@
 #include "documents/InvoiceLivesModel.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
-
-using documents::Exibir;
+namespace quorvel::documents {
 
 namespace {
 
@@ -54,7 +52,7 @@ frmVisualizaFatura::frmVisualizaFatura(Sessao& s, qint64 fatura, qint64 refatura
             m_s.ui.message(QStringLiteral("Fatura/boleto não encontrado"), Icon::None, kTitle);
             return;
         }
-        m_modelo = std::make_unique<documents::InvoiceLivesModel>(m_s.Conexao, m_logica);
+        m_modelo = std::make_unique<InvoiceLivesModel>(m_s.Conexao, m_logica);
         montar();
         m_opcoes.value(Exibir::Todos)->setChecked(true);
         recarregar();
@@ -109,7 +107,7 @@ void frmVisualizaFatura::montar() {
     form->setContentsMargins(6, 2, 6, 2);
     form->setVerticalSpacing(0);
     form->setLabelAlignment(Qt::AlignLeft);
-    for (const documents::CampoVisto& c : m_logica.totalizacao()) {
+    for (const CampoVisto& c : m_logica.totalizacao()) {
         QLabel* v = valorFixo(c.valor, totalizacao);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addRow(c.rotulo, v);
@@ -124,7 +122,7 @@ void frmVisualizaFatura::montar() {
     eg->setVerticalSpacing(0);
     const QList<Exibir> opcoes = m_logica.opcoes();
     for (int i = 0; i < opcoes.size(); ++i) {
-        auto* r = new QRadioButton(documents::tituloDeExibir(opcoes.at(i)), exibir);
+        auto* r = new QRadioButton(tituloDeExibir(opcoes.at(i)), exibir);
         eg->addWidget(r, i / 4, i % 4);
         m_opcoes.insert(opcoes.at(i), r);
         connect(r, &QRadioButton::clicked, this, &frmVisualizaFatura::recarregar);
@@ -208,4 +206,4 @@ QString frmVisualizaFatura::valor(const QString& rotulo) const {
     return l ? l->text() : QString();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

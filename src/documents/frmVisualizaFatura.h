@@ -16,16 +16,16 @@ class QTableView;
 class QTimer;
 
 namespace quorvel {
-
 class Sessao;
+}  // namespace quorvel
 
-namespace documents {
+namespace quorvel::documents {
+
 class InvoiceLivesModel;
-}
 
 // The invoice viewer: the invoice's totals and its lives in a read-only
 // grid filtered by kind of movement and by the beginning of the name. Thin
-// over documents::InvoiceViewer and its lazily read model.
+// over InvoiceViewer and its lazily read model.
 class frmVisualizaFatura : public QWidget {
     Q_OBJECT
 public:
@@ -38,9 +38,9 @@ public:
     // False when the invoice could not be read (the failure was reported).
     bool aberta() const { return m_aberta; }
 
-    const documents::InvoiceViewer& logica() const { return m_logica; }
+    const InvoiceViewer& logica() const { return m_logica; }
     // The option's button; null when the subgroup does not show it.
-    QRadioButton* opcao(documents::Exibir e) const { return m_opcoes.value(e); }
+    QRadioButton* opcao(Exibir e) const { return m_opcoes.value(e); }
     QLineEdit* nome() const { return m_nome; }
     QTableView* grade() const { return m_grade; }
     QPushButton* voltar() const { return m_voltar; }
@@ -52,14 +52,14 @@ public:
 
 private:
     void montar();
-    documents::Exibir escolhida() const;
+    Exibir escolhida() const;
 
     Sessao& m_s;
     Relatorio m_relatar;
-    documents::InvoiceViewer m_logica;
-    std::unique_ptr<documents::InvoiceLivesModel> m_modelo;
+    InvoiceViewer m_logica;
+    std::unique_ptr<InvoiceLivesModel> m_modelo;
     bool m_aberta = false;
-    QMap<documents::Exibir, QRadioButton*> m_opcoes;
+    QMap<Exibir, QRadioButton*> m_opcoes;
     QMap<QString, QLabel*> m_valores;
     QLineEdit* m_nome = nullptr;
     QTableView* m_grade = nullptr;
@@ -67,4 +67,4 @@ private:
     QTimer* m_pausa = nullptr;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::documents

@@ -11,7 +11,7 @@
 #include "session/SharedOps.h"
 #include "session/SubgroupState.h"
 
-namespace quorvel {
+namespace quorvel::exchange {
 
 ConnectionRoads::ConnectionRoads(Sessao& s, ConnectionServices& services)
     : m_s(s), m_svc(services) {}
@@ -138,13 +138,13 @@ void ConnectionRoads::receive() {
     const QString fresh =
         m_s.paths.recDir() + QStringLiteral("/M") + m_s.CodSubgrupo + QStringLiteral(".txt");
     if (fetched && QFile::exists(fresh))
-        exchange::removerOutrasGrafias(fresh);  // the new file replaces what waited
+        removerOutrasGrafias(fresh);  // the new file replaces what waited
     const QString file = recFile(QStringLiteral("M"));
     bool received = false;
     try {
         received = m_svc.recebe(file, false, m_mode, m_option == Option::Enviar);
     } catch (const Error& e) {
-        exchange::separarRecusado(m_s, file, e, kLogRecepcao);
+        separarRecusado(m_s, file, e, kLogRecepcao);
         throw;
     }
     if (received) {
@@ -274,4 +274,4 @@ void ConnectionRoads::initialLoad() {
     throw ProgramEnds{};
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -5,8 +5,10 @@
 #include "exchange/ConnectionServices.h"
 
 namespace quorvel {
-
 class Sessao;
+}  // namespace quorvel
+
+namespace quorvel::exchange {
 
 // The rules of the connection screen: the roads of pre-validation, send,
 // reception, initial load, the locked state and the policy-transfer check.
@@ -57,4 +59,4 @@ private:
     QString m_message;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

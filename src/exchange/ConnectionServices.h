@@ -6,8 +6,10 @@
 #include "movement/ModoRecepcao.h"
 
 namespace quorvel {
-
 class Error;
+}  // namespace quorvel
+
+namespace quorvel::exchange {
 
 // What a processed policy-transfer file leaves for the notice.
 struct TransferNotice {
@@ -49,4 +51,4 @@ public:
     virtual void liberaObjetos() = 0;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

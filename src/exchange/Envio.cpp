@@ -17,7 +17,7 @@
 #include "session/Sessao.h"
 #include "session/SharedOps.h"
 
-namespace quorvel {
+namespace quorvel::exchange {
 
 namespace {
 
@@ -34,7 +34,7 @@ struct CampoInvalido {
     throw CampoInvalido{texto};
 }
 
-QString rotulo(const char* descricao, const envio::Campo& c) {
+QString rotulo(const char* descricao, const Campo& c) {
     return QString::fromUtf8(descricao) + QStringLiteral(" (") + QLatin1String(c.nome) +
            QLatin1Char(')');
 }
@@ -60,8 +60,7 @@ QString fromUtf8(std::string_view s) {
 
 // Trimmed text, space-padded on the right to WIDTH; longer text is refused
 // unless CUT, which keeps the first WIDTH characters.
-QByteArray texto(const QString& value, int width, const envio::Campo& c, const char* descricao,
-                 bool cut) {
+QByteArray texto(const QString& value, int width, const Campo& c, const char* descricao, bool cut) {
     QString t = value.trimmed();
     if (t.size() > width) {
         if (!cut) {
@@ -85,8 +84,8 @@ QByteArray texto(const QString& value, int width, const envio::Campo& c, const c
 
 // The same written into OUT (WIDTH bytes, already spaces) from the stored
 // bytes; plain ASCII, nearly every value, is copied as it is.
-void textoEm(char* out, int width, std::string_view stored, const envio::Campo& c,
-             const char* descricao, bool cut) {
+void textoEm(char* out, int width, std::string_view stored, const Campo& c, const char* descricao,
+             bool cut) {
     const auto ascii = asciiTrimmed(stored);
     if (!ascii) {
         const QByteArray bytes = texto(fromUtf8(stored), width, c, descricao, cut);
@@ -117,7 +116,7 @@ class Campos {
 public:
     Campos(char* linha, int largura) : m_linha(linha), m_largura(largura) {}
 
-    char* em(const envio::Campo& c) const {
+    char* em(const Campo& c) const {
         if (c.ultima() > m_largura) {
             recusa(QStringLiteral("Campo %1 além da posição %2")
                        .arg(QLatin1String(c.nome))
@@ -126,7 +125,7 @@ public:
         return m_linha + c.coluna - 1;
     }
 
-    void put(const envio::Campo& c, const QByteArray& valor) const {
+    void put(const Campo& c, const QByteArray& valor) const {
         if (valor.size() != c.largura) {
             recusa(QStringLiteral("Campo %1 com %2 posições em vez de %3")
                        .arg(QLatin1String(c.nome))
@@ -138,7 +137,7 @@ public:
 
     // N zero-filled to the field's width; a negative number or one with
     // more digits than the field is refused.
-    void zeros(const envio::Campo& c, qint64 n, const char* descricao) const {
+    void zeros(const Campo& c, qint64 n, const char* descricao) const {
         if (n < 0)
             recusa(rotulo(descricao, c) + QStringLiteral(" negativo: ") + QString::number(n));
         char* p = em(c) + c.largura;
@@ -155,7 +154,7 @@ public:
 
     // A text of digits (a certificate) zero-filled; blank counts as 0. The
     // number is judged, not its characters: "000123454" fits 7 digits.
-    void zerosTexto(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+    void zerosTexto(const Campo& c, std::string_view stored, const char* descricao) const {
         auto ascii = asciiTrimmed(stored);
         const QString shown = ascii ? fromUtf8(*ascii) : fromUtf8(stored).trimmed();
         if (!ascii || !std::all_of(ascii->begin(), ascii->end(),
@@ -175,32 +174,31 @@ public:
             std::memcpy(p + pad, ascii->data(), ascii->size());
     }
 
-    void digito(const envio::Campo& c, qint64 n, int menor, int maior,
-                const char* descricao) const {
+    void digito(const Campo& c, qint64 n, int menor, int maior, const char* descricao) const {
         if (n < menor || n > maior || c.largura != 1)
             recusa(rotulo(descricao, c) + QStringLiteral(" ausente ou inválido: %1").arg(n));
         *em(c) = char('0' + n);
     }
 
-    void texto(const envio::Campo& c, std::string_view stored, const char* descricao,
+    void texto(const Campo& c, std::string_view stored, const char* descricao,
                bool cut = false) const {
         textoEm(em(c), c.largura, stored, c, descricao, cut);
     }
 
     // A stored date as ddMMyyyy; a missing one is refused.
-    void data(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+    void data(const Campo& c, std::string_view stored, const char* descricao) const {
         if (c.largura != 8 || !dates::storedToFile(stored, em(c)))
             recusa(rotulo(descricao, c) + QStringLiteral(" ausente"));
     }
 
-    void data(const envio::Campo& c, const QDate& d, const char* descricao) const {
+    void data(const Campo& c, const QDate& d, const char* descricao) const {
         if (!d.isValid())
             recusa(rotulo(descricao, c) + QStringLiteral(" ausente"));
         put(c, dates::toFile(d).toLatin1());
     }
 
     // A stored "dd/mm/yyyy" text as ddmmyyyy ("00/00/0000" for no document).
-    void dataTexto(const envio::Campo& c, std::string_view stored, const char* descricao) const {
+    void dataTexto(const Campo& c, std::string_view stored, const char* descricao) const {
         const auto t = asciiTrimmed(stored);
         bool ok = t && t->size() == 10 && (*t)[2] == '/' && (*t)[5] == '/' && c.largura == 8;
         char out[8] = {};
@@ -314,8 +312,8 @@ QByteArray ENVIO::cabecalho() const {
 void ENVIO::detalhe(const Row& r, char* linha) const {
     namespace d = envio::detalhe;
     // The two halves of the long variant's IDENT_TXT.
-    constexpr envio::Campo kCertificado{"IDENT_TXT", d::IDENT_TXT.coluna, 7};
-    constexpr envio::Campo kCertificadoTitular{"IDENT_TXT", d::IDENT_TXT.coluna + 7, 7};
+    constexpr Campo kCertificado{"IDENT_TXT", d::IDENT_TXT.coluna, 7};
+    constexpr Campo kCertificadoTitular{"IDENT_TXT", d::IDENT_TXT.coluna + 7, 7};
     static_assert(kCertificadoTitular.ultima() == d::IDENT_TXT.ultima());
 
     std::memset(linha, ' ', size_t(m_largura));
@@ -519,4 +517,4 @@ bool ENVIO::GerarTxt() {
     }
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

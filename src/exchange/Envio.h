@@ -6,9 +6,11 @@
 #include "common/Money.h"
 
 namespace quorvel {
-
 class Row;
 class Sessao;
+}  // namespace quorvel
+
+namespace quorvel::exchange {
 
 // Writes the selected subgroup's pending movement into ENV/ as the send
 // file. The rows are written in the order they are read: two lines
@@ -48,4 +50,4 @@ private:
     QString m_caminho;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -12,7 +12,7 @@
 #include "session/Sessao.h"
 #include "session/SharedOps.h"
 
-namespace quorvel {
+namespace quorvel::exchange {
 
 LiveConnectionServices::LiveConnectionServices(Sessao& s)
     : m_s(s), m_atualizar(std::make_unique<quorlink::Atualizar>()) {}
@@ -31,9 +31,9 @@ quorlink::Movimento& LiveConnectionServices::movimento() {
     return *m_movimento;
 }
 
-exchange::RECEPCAO& LiveConnectionServices::recepcao() {
+RECEPCAO& LiveConnectionServices::recepcao() {
     if (!m_recepcao)
-        m_recepcao = std::make_unique<exchange::RECEPCAO>(m_s);
+        m_recepcao = std::make_unique<RECEPCAO>(m_s);
     return *m_recepcao;
 }
 
@@ -53,7 +53,7 @@ QString LiveConnectionServices::gerarTxt() {
 
 bool LiveConnectionServices::recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
                                     bool sendChosen) {
-    exchange::RECEPCAO& r = recepcao();
+    RECEPCAO& r = recepcao();
     r.modo = mode;
     r.enviar = sendChosen;
     return r.Recebe(path, initialLoad);
@@ -80,7 +80,7 @@ TransferNotice LiveConnectionServices::lastTransfer() const {
 
 bool LiveConnectionServices::failureLogged(const Error& e) const {
     // The reception writes its own failure entry after its rollback.
-    return e.source() == exchange::kRecebeSource;
+    return e.source() == kRecebeSource;
 }
 
 void LiveConnectionServices::faturaSubGrupo(const QString& fileName) {
@@ -119,4 +119,4 @@ void LiveConnectionServices::liberaObjetos() {
     Libera_Objetos();
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -11,11 +11,12 @@ class Movimento;
 }  // namespace quorlink
 
 namespace quorvel {
-
 class Sessao;
-namespace exchange {
+}  // namespace quorvel
+
+namespace quorvel::exchange {
+
 class RECEPCAO;
-}
 
 // The connection screen's services for real: the business classes over the
 // session's database and the connection library's objects, each created on
@@ -44,13 +45,13 @@ public:
 private:
     quorlink::Fatura& fatura();
     quorlink::Movimento& movimento();
-    exchange::RECEPCAO& recepcao();
+    RECEPCAO& recepcao();
 
     Sessao& m_s;
     std::unique_ptr<quorlink::Fatura> m_fatura;
     std::unique_ptr<quorlink::Movimento> m_movimento;
     std::unique_ptr<quorlink::Atualizar> m_atualizar;
-    std::unique_ptr<exchange::RECEPCAO> m_recepcao;
+    std::unique_ptr<RECEPCAO> m_recepcao;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -10,7 +10,7 @@
 #include "movement/ValidationRules.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
+namespace quorvel::exchange {
 
 namespace {
 
@@ -370,4 +370,4 @@ bool PRE_VALIDACAO(Sessao& s, int modo) {
     return ok;
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -4,9 +4,11 @@
 #include <QtGlobal>
 
 namespace quorvel {
-
 class Database;
 class Sessao;
+}  // namespace quorvel
+
+namespace quorvel::exchange {
 
 // Mode 1 checks the rows with a pending movement; mode 2 every current life
 // of the subgroup.
@@ -33,4 +35,4 @@ void Marca_Erro_Dupl(Database& db, const QString& code, qint64 identAnterior, in
 void Marca_Proposta(Database& db, const QString& code, qint64 ident, int tipo,
                     const QString& veredito);
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

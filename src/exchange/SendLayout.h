@@ -7,10 +7,7 @@
 // The columns of the send file, one table per kind of line. The detail table
 // is also the insurer's current standard layout of the HR import file (the
 // same columns, 1 to 154), so the import reads with these entries.
-namespace quorvel::envio {
-
-using exchange::Campo;
-using exchange::contiguous;
+namespace quorvel::exchange::envio {
 
 inline constexpr int kLinhaCurta = 154;  // short variant
 inline constexpr int kLinhaLonga = 250;  // long variant (SBG_MIGR_NTV "S")
@@ -84,4 +81,4 @@ static_assert(contiguous(std::begin(detalhe::kCampos), std::end(detalhe::kCampos
 static_assert(detalhe::ID_TIT_CONJ_TXT.ultima() == kLinhaCurta);
 static_assert(PRODUTO.ultima() == kLinhaLonga);
 
-}  // namespace quorvel::envio
+}  // namespace quorvel::exchange::envio

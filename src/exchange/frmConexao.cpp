@@ -11,7 +11,7 @@
 #include "exchange/LiveConnectionServices.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
+namespace quorvel::exchange {
 
 namespace {
 QRect at(int left, int top, int width, int height) {
@@ -110,4 +110,4 @@ void frmConexao::onOk() {
         m_ok->setEnabled(false);
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -11,8 +11,10 @@ class QRadioButton;
 class QGroupBox;
 
 namespace quorvel {
-
 class Sessao;
+}  // namespace quorvel
+
+namespace quorvel::exchange {
 
 // The connection screen: pre-validate, send or receive for the selected
 // subgroup; also the initial load of new subgroups and the locked state.
@@ -46,4 +48,4 @@ private:
     QPushButton* m_back;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::exchange

@@ -11,13 +11,13 @@
 
 namespace quorvel::importacao {
 
-namespace d = envio::detalhe;
+namespace d = exchange::envio::detalhe;
 
 namespace {
 
 const QString kSemEmissao = QStringLiteral("00/00/0000");
 
-QString ler(const QByteArray& linha, const envio::Campo& c) {
+QString ler(const QByteArray& linha, const exchange::Campo& c) {
     return campo(linha, c.coluna, c.largura);
 }
 
@@ -57,7 +57,7 @@ bool linhaAtualInvalida(const QByteArray& linha) {
     qsizetype n = linha.size();
     while (n > 0 && linha.at(n - 1) == ' ')
         --n;
-    return n > envio::kLinhaCurta;
+    return n > exchange::envio::kLinhaCurta;
 }
 
 // The line's own form of a CPF check: the number in 11 digits.
@@ -69,7 +69,7 @@ bool cpfValido(const QString& digitos) {
 class LinhaFixa {
 public:
     explicit LinhaFixa(int largura) : m_bytes(largura, ' ') {}
-    void put(const envio::Campo& c, const QString& texto, const char* rotulo) {
+    void put(const exchange::Campo& c, const QString& texto, const char* rotulo) {
         const QByteArray b = cp1252::encode(texto);
         if (b.size() > c.largura || (b.isEmpty() && !texto.isEmpty())) {
             throw Error::user(QStringLiteral("Linha do arquivo RH"),
@@ -80,7 +80,7 @@ public:
         }
         std::memcpy(m_bytes.data() + c.coluna - 1, b.constData(), size_t(b.size()));
     }
-    void data(const envio::Campo& c, const QString& texto, const char* rotulo) {
+    void data(const exchange::Campo& c, const QString& texto, const char* rotulo) {
         if (texto.size() != 10)
             put(c, texto + QStringLiteral("??"), rotulo);  // refused: not a date
         put(c, texto.mid(0, 2) + texto.mid(3, 2) + texto.mid(6, 4), rotulo);
@@ -241,7 +241,7 @@ ResultadoValidacao validarArquivoPadrao(const QByteArray& arquivo, const Paramet
 }
 
 QByteArray escreverLinhaAtual(const RegistroImportacao& r, qint64 centesimos) {
-    LinhaFixa l(envio::kLinhaCurta);
+    LinhaFixa l(exchange::envio::kLinhaCurta);
     l.put(d::TIPMOV_TXT, r.tipoMovimento, "Tipo de movimento");
     l.put(d::IDENT_TXT, r.MOV_IDENT, "Identificação");
     l.put(d::TITCONJ_TXT, r.MOV_TIPO, "Titular/cônjuge");

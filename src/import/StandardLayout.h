@@ -13,27 +13,27 @@ struct Parametros;
 }  // namespace quorvel
 
 // The insurer's two standard layouts of the HR file. The current one has the
-// columns of the send file's detail line (envio::detalhe), so it is read and
+// columns of the send file's detail line (exchange::envio::detalhe), so it is read and
 // written with that table.
 namespace quorvel::importacao {
 
 // The previous layout: lines of at least 84 bytes.
 namespace anterior {
-inline constexpr envio::Campo TIPMOV{"TIPMOV", 1, 1};
-inline constexpr envio::Campo MATRICULA{"MATRICULA", 2, 7};
-inline constexpr envio::Campo NOME{"NOME", 9, 30};
-inline constexpr envio::Campo DTNASC{"DTNASC", 39, 8};
-inline constexpr envio::Campo LIVRE_1{"LIVRE_1", 47, 8};  // not read
-inline constexpr envio::Campo VALOR{"VALOR", 55, 13};     // hundredths
-inline constexpr envio::Campo LIVRE_2{"LIVRE_2", 68, 3};  // not read
+inline constexpr exchange::Campo TIPMOV{"TIPMOV", 1, 1};
+inline constexpr exchange::Campo MATRICULA{"MATRICULA", 2, 7};
+inline constexpr exchange::Campo NOME{"NOME", 9, 30};
+inline constexpr exchange::Campo DTNASC{"DTNASC", 39, 8};
+inline constexpr exchange::Campo LIVRE_1{"LIVRE_1", 47, 8};  // not read
+inline constexpr exchange::Campo VALOR{"VALOR", 55, 13};     // hundredths
+inline constexpr exchange::Campo LIVRE_2{"LIVRE_2", 68, 3};  // not read
 // 12 bytes; MOV_CPF is the 11 from its second.
-inline constexpr envio::Campo CPF{"CPF", 71, 12};
-inline constexpr envio::Campo SEXO{"SEXO", 83, 1};
-inline constexpr envio::Campo ESTCIVIL{"ESTCIVIL", 84, 1};
+inline constexpr exchange::Campo CPF{"CPF", 71, 12};
+inline constexpr exchange::Campo SEXO{"SEXO", 83, 1};
+inline constexpr exchange::Campo ESTCIVIL{"ESTCIVIL", 84, 1};
 inline constexpr int kLargura = 84;
-inline constexpr envio::Campo kCampos[] = {TIPMOV, MATRICULA, NOME, DTNASC, LIVRE_1,
-                                           VALOR,  LIVRE_2,   CPF,  SEXO,   ESTCIVIL};
-static_assert(envio::contiguous(std::begin(kCampos), std::end(kCampos)));
+inline constexpr exchange::Campo kCampos[] = {TIPMOV, MATRICULA, NOME, DTNASC, LIVRE_1,
+                                              VALOR,  LIVRE_2,   CPF,  SEXO,   ESTCIVIL};
+static_assert(exchange::contiguous(std::begin(kCampos), std::end(kCampos)));
 static_assert(ESTCIVIL.ultima() == kLargura);
 }  // namespace anterior
 
@@ -74,7 +74,7 @@ void aplicarRegraDoDocumento(RegistroImportacao& r, const Parametros& p, const C
 ResultadoValidacao validarArquivoPadrao(const QByteArray& arquivo, const Parametros& p,
                                         const Clock& clock, const Andamento& andamento = {});
 
-// R as a current-layout line of 154 bytes, written with envio::detalhe. The
+// R as a current-layout line of 154 bytes, written with exchange::envio::detalhe. The
 // fields must already be in the line's forms (identification in 14 digits,
 // dates dd/MM/yyyy, ...); CENTESIMOS is the value in hundredths. A field
 // that does not fit raises an Error: a line is never cut or shifted.

@@ -21,37 +21,36 @@
 #include "connlib/Erro.h"
 #include "session/Sessao.h"
 
-namespace quorvel {
+namespace quorvel::importacao {
 
-using importacao::ImportacaoRH;
 using Vista = ImportacaoRH::Vista;
 
 namespace {
 
 const QString kAcima = QStringLiteral("..");
 
-Tabela tabelaDeErros(const QList<importacao::LinhaDeErro>& linhas) {
+Tabela tabelaDeErros(const QList<LinhaDeErro>& linhas) {
     Tabela t;
     t.titulos = {QStringLiteral("Nome"), QStringLiteral("Local dos Erros")};
     t.linhas.reserve(linhas.size());
-    for (const importacao::LinhaDeErro& l : linhas)
+    for (const LinhaDeErro& l : linhas)
         t.linhas.append({l.nome, l.erros});
     return t;
 }
 
-Tabela tabelaDeAusentes(const QList<importacao::VidaAusente>& vidas) {
+Tabela tabelaDeAusentes(const QList<VidaAusente>& vidas) {
     Tabela t;
     t.titulos = {QStringLiteral("Ident"), QStringLiteral("Tipo"), QStringLiteral("Nome")};
     t.linhas.reserve(vidas.size());
-    for (const importacao::VidaAusente& v : vidas)
+    for (const VidaAusente& v : vidas)
         t.linhas.append({QString::number(v.MOV_IDENT), QString::number(v.MOV_TIPO), v.MOV_NOME});
     return t;
 }
 
-Tabela tabelaDoLayout(const QList<importacao::LinhaExibicao>& linhas) {
+Tabela tabelaDoLayout(const QList<LinhaExibicao>& linhas) {
     Tabela t;
-    t.titulos = importacao::colunasExibicao();
-    for (const importacao::LinhaExibicao& l : linhas)
+    t.titulos = colunasExibicao();
+    for (const LinhaExibicao& l : linhas)
         t.linhas.append({l.campo, l.posInicial, l.tamanho, l.tipo, l.descricao});
     return t;
 }
@@ -114,7 +113,7 @@ frmManutencao::frmManutencao(Sessao& s, QWidget* parent)
     ql->addWidget(m_escolhido, 4, 0, 1, 2);
     layout->addWidget(m_quadro, 1);
 
-    m_aviso = new QLabel(importacao::kAvisoAusentes, this);
+    m_aviso = new QLabel(kAvisoAusentes, this);
     m_aviso->setWordWrap(true);
     m_aviso->setTextFormat(Qt::PlainText);
     layout->addWidget(m_aviso);
@@ -273,4 +272,4 @@ void frmManutencao::mostrar(Vista v) {
     }
 }
 
-}  // namespace quorvel
+}  // namespace quorvel::importacao

@@ -13,13 +13,15 @@ class QRadioButton;
 class QTableView;
 
 namespace quorvel {
-
 class Sessao;
 class TabelaModel;
+}  // namespace quorvel
+
+namespace quorvel::importacao {
 
 // The maintenance screen: how the movement of the chosen subgroup is kept,
 // by keying it ("Digitação") or from the client's HR file. Thin over
-// importacao::ImportacaoRH.
+// ImportacaoRH.
 class frmManutencao : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ public:
     QPushButton* voltar() const { return m_voltar; }
     QPushButton* continuar() const { return m_continuar; }
     QPushButton* excluir() const { return m_excluir; }
-    importacao::ImportacaoRH& logica() { return m_logica; }
+    ImportacaoRH& logica() { return m_logica; }
 
     // The folder the lists show.
     void abrirPasta(const QString& pasta);
@@ -54,12 +56,12 @@ signals:
 private:
     void escolherOpcao();
     void importar();
-    void mostrar(importacao::ImportacaoRH::Vista v);
+    void mostrar(ImportacaoRH::Vista v);
     void progresso(qint64 feito, qint64 total);
     void habilitar(bool sim);
 
     Sessao& m_s;
-    importacao::ImportacaoRH m_logica;
+    ImportacaoRH m_logica;
     QString m_pastaAtual;
     QString m_caminho;
 
@@ -83,4 +85,4 @@ private:
     QPushButton* m_excluir;
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::importacao

@@ -8,7 +8,7 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
-using namespace quorvel::controles;
+using namespace quorvel::documents;
 
 // The control list and the validation list of the control log.
 class TestControlLists : public QObject {

@@ -19,7 +19,9 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
-using controles::Opcao;
+using documents::frmControles;
+using documents::frmControles2;
+using documents::Opcao;
 
 // The two screens of "Controles" through their widgets.
 class TestControlScreens : public QObject {

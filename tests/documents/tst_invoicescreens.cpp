@@ -24,6 +24,8 @@
 
 using namespace quorvel;
 using documents::Exibir;
+using documents::frmFatura;
+using documents::frmVisualizaFatura;
 using documents::InvoicePrint;
 using documents::OpcaoFatura;
 

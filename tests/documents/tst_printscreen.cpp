@@ -19,7 +19,9 @@
 #include "support/ScriptedPrintDialog.h"
 
 using namespace quorvel;
+using documents::frmImprimir;
 using documents::OpcaoImpressao;
+using importacao::frmManutencao;
 
 // The print screen "Imprimir" through its widgets: opened by the entry
 // screen, printing through the (scripted) print dialog.

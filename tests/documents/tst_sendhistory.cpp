@@ -8,7 +8,7 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
-using namespace quorvel::controles;
+using namespace quorvel::documents;
 
 // The history of sent files: which copies belong to a subgroup and how a
 // copy reads back.
@@ -122,7 +122,7 @@ void movement(test::Installation& inst) {
 // kSent, then copied into BKP/ under its own name.
 QString sendAndKeepCopy(test::Installation& inst) {
     inst.clock.set(kSent);
-    ENVIO envio(inst.session);
+    exchange::ENVIO envio(inst.session);
     if (!envio.GerarTxt())
         return {};
     QDir().mkpath(inst.session.paths.bkpDir());

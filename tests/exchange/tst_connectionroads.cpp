@@ -5,6 +5,9 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
+using exchange::ConnectionRoads;
+using exchange::ConnectionServices;
+using exchange::TransferNotice;
 
 namespace {
 

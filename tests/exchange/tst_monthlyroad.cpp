@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
+using exchange::ConnectionRoads;
+using exchange::LiveConnectionServices;
 
 namespace {
 
@@ -483,11 +485,11 @@ void TestMonthlyRoad::controlListsOfASendAndAReceptionWithObservations() {
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
 
     QStringList controle;
-    for (const QStringList& l : controles::listaDeControle(road.db, kCode).linhas)
+    for (const QStringList& l : documents::listaDeControle(road.db, kCode).linhas)
         controle << l.at(2) + QLatin1Char('/') + l.at(3);
     QCOMPARE(controle,
              (QStringList{QStringLiteral("Envio/OK"), QStringLiteral("Recepção/OK com OBS")}));
-    const Tabela validacao = controles::listaDeValidacao(road.db, kCode);
+    const Tabela validacao = documents::listaDeValidacao(road.db, kCode);
     QVERIFY(!validacao.linhas.isEmpty());
     QStringList obs;
     for (const QStringList& l : validacao.linhas)

@@ -5,6 +5,9 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
+using exchange::kModoBase;
+using exchange::kModoMovimento;
+using exchange::PRE_VALIDACAO;
 
 class TestPreValidacao : public QObject {
     Q_OBJECT

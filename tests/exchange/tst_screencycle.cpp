@@ -22,6 +22,8 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
+using exchange::frmConexao;
+using importacao::frmManutencao;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 using namespace quorvel;
+using exchange::ENVIO;
 
 class TestSendFile : public QObject {
     Q_OBJECT

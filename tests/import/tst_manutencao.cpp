@@ -14,6 +14,7 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+using importacao::frmManutencao;
 
 // The screen's wiring: the file frame, OK over the import, the list views
 // and their buttons. The behaviour itself is tested on ImportacaoRH.

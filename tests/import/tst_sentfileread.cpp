@@ -60,7 +60,7 @@ void TestSentFileRead::detailLineGivesItsRow() {
                         {QStringLiteral("MOV_ADMISSAO"), QStringLiteral("2010-03-01")},
                     });
 
-    ENVIO envio(inst.session);
+    exchange::ENVIO envio(inst.session);
     QVERIFY(envio.GerarTxt());
     QFile f(envio.CaminhoArquivo());
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -102,7 +102,7 @@ void TestMovementScreens::maintenanceOpensTheEntryScreenInItsPlace() {
     QVERIFY(frame.start(st));
     QVERIFY(frame.mestre()->button(MainMenu::Button::Manutencao)->isEnabled());
     frame.mestre()->button(MainMenu::Button::Manutencao)->trigger();
-    auto* m = qobject_cast<frmManutencao*>(frame.rightScreen());
+    auto* m = qobject_cast<importacao::frmManutencao*>(frame.rightScreen());
     QVERIFY(m);
     QVERIFY(m->digitacao()->isChecked());
     QVERIFY(m->importacao()->isEnabled());

@@ -70,11 +70,11 @@ int runControls(const QString& workDir) {
     qsizetype validacao = 0;
     const double tControle = bestOf(3, [&] {
         return seconds(
-            [&] { controle = controles::listaDeControle(db, kBenchSubgroup).linhas.size(); });
+            [&] { controle = documents::listaDeControle(db, kBenchSubgroup).linhas.size(); });
     });
     const double tValidacao = bestOf(3, [&] {
         return seconds(
-            [&] { validacao = controles::listaDeValidacao(db, kBenchSubgroup).linhas.size(); });
+            [&] { validacao = documents::listaDeValidacao(db, kBenchSubgroup).linhas.size(); });
     });
     const double t = tControle + tValidacao;
     const QString n = QStringLiteral("controls");
@@ -104,7 +104,7 @@ int runSendHistory(const QString& workDir) {
     s.parametros = *Parametros::load(db, kBenchSubgroup);
     QString path;
     try {
-        ENVIO envio(s);
+        exchange::ENVIO envio(s);
         envio.GerarTxt();
         path = envio.CaminhoArquivo();
     } catch (const Error& e) {
@@ -118,7 +118,7 @@ int runSendHistory(const QString& workDir) {
         t = bestOf(3, [&] {
             pauses = 0;
             return seconds([&] {
-                rows = controles::carregarHistorico(path, s.parametros, clock, [&](qint64, qint64) {
+                rows = documents::carregarHistorico(path, s.parametros, clock, [&](qint64, qint64) {
                            ++pauses;
                            QCoreApplication::processEvents();
                        }).linhas.size();

@@ -27,7 +27,7 @@ int runPrevalidate(const QString& workDir) {
     bool ok = false;
     double t = 0;
     try {
-        t = seconds([&] { ok = PRE_VALIDACAO(s, kModoBase); });
+        t = seconds([&] { ok = exchange::PRE_VALIDACAO(s, exchange::kModoBase); });
     } catch (const Error& e) {
         QTextStream(stderr) << e.source() << ": " << e.description() << Qt::endl;
         return 1;

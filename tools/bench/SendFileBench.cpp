@@ -26,7 +26,7 @@ int runSendFile(const QString& workDir) {
     SystemClock clock;
     Sessao s(db, ui, clock, Paths(workDir));
     s.SelecionarSubgrupo(kBenchSubgroup);
-    ENVIO envio(s);
+    exchange::ENVIO envio(s);
     double t = 0;
     try {
         t = bestOf(3, [&] { return seconds([&] { envio.GerarTxt(); }); });

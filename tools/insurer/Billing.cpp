@@ -21,11 +21,11 @@ namespace {
 
 const QString kSource = QStringLiteral("Simulador da seguradora");
 
-QString field(const QByteArray& line, const envio::Campo& c) {
+QString field(const QByteArray& line, const exchange::Campo& c) {
     return cp1252::decode(line.mid(c.coluna - 1, c.largura));
 }
 
-qint64 number(const QByteArray& line, const envio::Campo& c) {
+qint64 number(const QByteArray& line, const exchange::Campo& c) {
     return field(line, c).trimmed().toLongLong();
 }
 
@@ -42,7 +42,7 @@ void writeAll(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 std::vector<SentLine> readSendFile(const QByteArray& bytes) {
-    namespace d = envio::detalhe;
+    namespace d = exchange::envio::detalhe;
     std::vector<SentLine> out;
     for (QByteArray raw : bytes.split('\n')) {
         if (raw.endsWith('\r'))
