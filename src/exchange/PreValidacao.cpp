@@ -224,7 +224,7 @@ int Validacao::cpfEDocumento(bool& ok) {
                             ++cpfErros;
                         }
                         if (r.integer(2) != 0 &&
-                            !Valida_Documento(m_p, m_s.clock, r.text(5), r.text(6), r.text(7),
+                            !Valida_Documento(m_p, m_hoje, r.text(5), r.text(6), r.text(7),
                                               r.text(8), dates::toScreen(r.date(4)))) {
                             erro = true;
                             ++docErros;
