@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 // The one Portuguese order for names: accents and case are folded, so
 // "joã" finds "JOÃO" and "ÁGATA" sorts before "BIA". Names that fold alike
@@ -12,6 +13,9 @@ QString fold(const QString& text);
 
 // <0, 0, >0 as a sorts before, equal to, after b.
 int compare(const QString& a, const QString& b);
+
+// compare() of two UTF-8 texts, as the database hands them over.
+int compareUtf8(std::string_view a, std::string_view b);
 
 inline bool less(const QString& a, const QString& b) {
     return compare(a, b) < 0;

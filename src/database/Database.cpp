@@ -176,8 +176,8 @@ QString textOf(sqlite3_value* v) {
 }
 
 int comparePortuguese(void*, int na, const void* a, int nb, const void* b) {
-    return collation::compare(QString::fromUtf8(static_cast<const char*>(a), na),
-                              QString::fromUtf8(static_cast<const char*>(b), nb));
+    return collation::compareUtf8({static_cast<const char*>(a), size_t(na)},
+                                  {static_cast<const char*>(b), size_t(nb)});
 }
 
 void foldPortuguese(sqlite3_context* ctx, int, sqlite3_value** args) {

@@ -211,27 +211,27 @@ int Validacao::cpfEDocumento(bool& ok) {
     int linhas = 0;
     int cpfErros = 0;
     int docErros = 0;
-    m_db.forEachRow(QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
-                                   "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
-                                   "FROM MOVIMENTO NOT INDEXED WHERE ") +
-                        conjunto(),
-                    {m_code}, [&](const Row& r) {
-                        tick(++linhas);
-                        bool erro = false;
-                        QString cpf = QString::number(r.integer(3));
-                        if (!Valida_CPF(cpf)) {
-                            erro = true;
-                            ++cpfErros;
-                        }
-                        if (r.integer(2) != 0 &&
-                            !Valida_Documento(m_p, m_s.clock, r.text(5), r.text(6), r.text(7),
-                                              r.text(8), dates::toScreen(r.date(4)))) {
-                            erro = true;
-                            ++docErros;
-                        }
-                        if (erro)
-                            erros.push_back(chaveDe(r));
-                    });
+    m_db.forEachRow(
+        QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_TPMOV, MOV_CPF, MOV_DTNASC, "
+                       "MOV_DOCTO_NUM, MOV_DOCTO_ORGAO, MOV_DOCTO_UF, MOV_DOCTO_EMISS "
+                       "FROM MOVIMENTO NOT INDEXED WHERE ") +
+            conjunto(),
+        {m_code}, [&](const Row& r) {
+            tick(++linhas);
+            bool erro = false;
+            QString cpf = QString::number(r.integer(3));
+            if (!Valida_CPF(cpf)) {
+                erro = true;
+                ++cpfErros;
+            }
+            if (r.integer(2) != 0 && !Valida_Documento(m_p, m_hoje, r.text(5), r.text(6), r.text(7),
+                                                       r.text(8), dates::toScreen(r.date(4)))) {
+                erro = true;
+                ++docErros;
+            }
+            if (erro)
+                erros.push_back(chaveDe(r));
+        });
     marcar(erros);
     if (cpfErros > 0)
         aviso(QStringLiteral("Há ") + palavra() + QStringLiteral(" com CPF inválido"));

@@ -165,7 +165,7 @@ void aplicarRegraDoDocumento(RegistroImportacao& r, const Parametros& p, const C
     const bool emissaoLegivel =
         r.MOV_DOCTO_EMISS == kSemEmissao || dataExata(r.MOV_DOCTO_EMISS).isValid();
     if (!r.documentoMalFormado && emissaoLegivel &&
-        Valida_Documento(p, clock, r.MOV_DOCTO_NUM, r.MOV_DOCTO_ORGAO, r.MOV_DOCTO_UF,
+        Valida_Documento(p, clock.today(), r.MOV_DOCTO_NUM, r.MOV_DOCTO_ORGAO, r.MOV_DOCTO_UF,
                          r.MOV_DOCTO_EMISS, r.MOV_DTNASC))
         return;
     r.MOV_DOCTO_NUM.clear();

@@ -119,8 +119,8 @@ VeredictoVida verificarVida(VidaDigitada& vida, const Parametros& p, const Clock
     else if (vida.pis.trimmed() != QStringLiteral("0") && vida.pis.trimmed().size() < 8)
         return c.refuse(21, QStringLiteral("PIS inválido"), CampoVida::Pis);
 
-    if (!Valida_Documento(p, clock, vida.documentoNumero, vida.documentoOrgao, vida.documentoUf,
-                          vida.documentoEmissao, vida.nascimento))
+    if (!Valida_Documento(p, clock.today(), vida.documentoNumero, vida.documentoOrgao,
+                          vida.documentoUf, vida.documentoEmissao, vida.nascimento))
         return c.refuse(22, QStringLiteral("Documento Inválido ou Incompleto"),
                         CampoVida::DocumentoNumero);
 

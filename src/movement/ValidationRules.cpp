@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "common/Clock.h"
+#include "common/Dates.h"
 #include "session/Parametros.h"
 
 namespace quorvel {
@@ -43,7 +43,7 @@ bool isNativeSubgroup(const Parametros& p) {
 
 QDate dataDigitada(const QString& text) {
     const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    QDate d = dates::fromScreen(t);
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
     return d;
@@ -72,7 +72,7 @@ bool Valida_CPF(QString& cpf) {
     return cpf.at(9).digitValue() == first && cpf.at(10).digitValue() == second;
 }
 
-bool Valida_Documento(const Parametros& p, const Clock& clock, const QString& numero,
+bool Valida_Documento(const Parametros& p, const QDate& hoje, const QString& numero,
                       const QString& orgao, const QString& uf, const QString& emissao,
                       const QString& nascimento) {
     const QString number = numero.trimmed();
@@ -95,7 +95,7 @@ bool Valida_Documento(const Parametros& p, const Clock& clock, const QString& nu
     const QDate born = dataDigitada(nascimento);
     if (!born.isValid() || issued < born)
         return false;
-    if (issued > clock.today())
+    if (issued > hoje)
         return false;
     if (stateChecked && stateBlank)
         return false;

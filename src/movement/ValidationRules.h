@@ -8,7 +8,6 @@
 
 namespace quorvel {
 
-class Clock;
 struct Parametros;
 
 // The rules one life's data must pass. They take the subgroup's parameters
@@ -20,8 +19,8 @@ struct Parametros;
 bool Valida_CPF(QString& cpf);
 
 // Identity document (RG). ISSUE and BIRTH are dd/mm/yyyy texts; ISSUE is
-// "00/00/0000" when there is no document.
-bool Valida_Documento(const Parametros& p, const Clock& clock, const QString& numero,
+// "00/00/0000" when there is no document; an issue after TODAY is refused.
+bool Valida_Documento(const Parametros& p, const QDate& hoje, const QString& numero,
                       const QString& orgao, const QString& uf, const QString& emissao,
                       const QString& nascimento);
 

@@ -306,6 +306,10 @@ void frmMestre::EXIBE_SUBGRUPO() {
         return;
     }
     m_newFrame->hide();
+    showChosen(true);
+}
+
+void frmMestre::showChosen(bool announce) {
     std::optional<SubgroupPanel> p;
     bool selected = false;
     {
@@ -323,12 +327,13 @@ void frmMestre::EXIBE_SUBGRUPO() {
     fill(*p);
     const Parametros& params = m_s.parametros;
     m_menu.setShownDates(params.SBG_DTULTFAT, params.SBG_DTPROXENV);
+    const bool justTransferred = p->transferido && !m_transferred;
     m_transferred = p->transferido;
     refreshButtons();
     m_deadlineCaption->show();
     m_panel->show();
     m_deadline->show();
-    if (p->transferido)
+    if (p->transferido && (announce || justTransferred))
         m_s.ui.message(p->mensagemTransferencia, Icon::Warning, kTitle);
 }
 
@@ -355,6 +360,8 @@ void frmMestre::screenClosed() {
     m_screenOpen = false;
     setEnabled(true);
     refreshButtons();
+    if (!m_panel->isHidden() && m_s.CodSubgrupo != kNewSubgroups)
+        showChosen(false);
 }
 
 void frmMestre::refreshButtons() {

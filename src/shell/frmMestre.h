@@ -35,7 +35,8 @@ public:
     void setLockedState();
     // A button whose screen does not exist yet stays disabled and says so.
     void setScreenAvailable(Button b, bool available);
-    // The screen at the right closed: the toolbar works again.
+    // The screen at the right closed: the toolbar works again and the panel
+    // shows what that screen may have changed (a reception moves the dates).
     void screenClosed();
 
     // EXIBE_SUBGRUPO: shows the chosen subgroup, or the new-subgroup frame.
@@ -57,6 +58,9 @@ signals:
 private:
     void buildPanel();
     void fill(const SubgroupPanel& p);
+    // Reads the chosen subgroup and shows it; the transfer warning comes when
+    // ANNOUNCE, or when the subgroup has just been transferred.
+    void showChosen(bool announce);
     void onChosen(int index);
     void onButton(Button b);
     void onNewSubgroupOk();

@@ -3,9 +3,9 @@
 // load. The first byte chooses the reception mode, whether it is an initial
 // load, and whether the harness scrambles the lines itself (so that the
 // fuzzer can work on plain text). Promises: the check and the reception
-// agree (an incomplete file is never received), a refusal is a
-// quorvel::Error that leaves the tables as they were, and a reception
-// releases the subgroup and leaves a sound database.
+// agree (an incomplete file or one over the bounds is never received), a
+// refusal is a quorvel::Error that leaves the tables as they were, and a
+// reception releases the subgroup and leaves a sound database.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -137,7 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         FUZZ_CHECK(f.write(bytes) == bytes.size());
     }
-    const bool completo = arquivoCompleto(examinarRecebido(path), modo);
+    // The check refuses a file over its bounds outright; the reception must
+    // refuse it too.
+    bool completo = false;
+    try {
+        completo = arquivoCompleto(examinarRecebido(path), modo);
+    } catch (const Error& e) {
+        FUZZ_CHECK(recusaPorLimite(e.description()));
+    }
 
     RecordingInteraction ui;
     Sessao s(g->db, ui, g->clock, paths);

@@ -215,7 +215,8 @@ void TestValidationRules::documento() {
     Parametros p;
     p.SBG_MIGR_NTV = migr;
     const FixedClock clock(QDate(2026, 12, 12));
-    QCOMPARE(Valida_Documento(p, clock, numero, orgao, uf, emissao, QStringLiteral("10/05/1980")),
+    QCOMPARE(Valida_Documento(p, clock.today(), numero, orgao, uf, emissao,
+                              QStringLiteral("10/05/1980")),
              valid);
 }
 

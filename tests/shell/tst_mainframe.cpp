@@ -29,6 +29,7 @@ private slots:
     void panelShowsTheChosenSubgroup();
     void transferredSubgroupDisablesMaintenanceAndConnection();
     void openingAScreenDisablesTheToolbarUntilItCloses();
+    void closingAScreenShowsWhatItChanged();
     void splashGoesOnWithEnterAndEndsOnAnyOtherKey();
     void helpClosesWithEscapeAndItsButton();
     void helpHasAPageForEveryScreen();
@@ -167,6 +168,45 @@ void TestMainFrame::openingAScreenDisablesTheToolbarUntilItCloses() {
     QVERIFY(frame.mestre()->isEnabled());
     QVERIFY(frame.mestre()->button(B::Controles)->isEnabled());
     QVERIFY(frame.mestre()->button(B::Sair)->isEnabled());
+}
+
+// A reception in the connection screen moves the subgroup's dates or
+// transfers it: the panel and the session show it once the screen closes.
+void TestMainFrame::closingAScreenShowsWhatItChanged() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, QStringLiteral("10000000001"), QStringLiteral("ALFA"));
+    inst.db.close();
+    MainFrame frame(inst.session, QString());
+    using B = MainMenu::Button;
+    QPointer<QWidget> opened;
+    frame.registerScreen(B::Conexao, [&](Sessao&) { return opened = new QWidget; });
+    Startup st(inst.session, [] { return false; });
+    QVERIFY(frame.start(st));
+    frmMestre* m = frame.mestre();
+    QCOMPARE(m->deadline()->text(), QStringLiteral("20/12/2026"));
+    const qsizetype messages = inst.ui.shown.size();
+
+    m->button(B::Conexao)->trigger();
+    QVERIFY(opened);
+    inst.session.Conexao.exec(
+        QStringLiteral("UPDATE PARAMETRO SET SBG_DTPROXENV = ?, "
+                       "SBG_MIGR_NTV = ? WHERE SBG_CODSBG = ?"),
+        {QStringLiteral("2027-01-20"), QStringLiteral("X"), QStringLiteral("10000000001")});
+    QCOMPARE(m->deadline()->text(), QStringLiteral("20/12/2026"));
+    delete opened.data();
+
+    QCOMPARE(m->deadline()->text(), QStringLiteral("20/01/2027"));
+    QCOMPARE(inst.session.parametros.SBG_DTPROXENV, QDate(2027, 1, 20));
+    QVERIFY(!m->button(B::Conexao)->isEnabled());
+    QCOMPARE(inst.ui.shown.size(), messages + 1);
+    QVERIFY(inst.ui.shown.back().text.startsWith(QStringLiteral("Subgrupo disponível apenas")));
+
+    // Closing another screen says nothing new of a subgroup already known
+    // to be transferred.
+    frame.registerScreen(B::Controles, [&](Sessao&) { return opened = new QWidget; });
+    m->button(B::Controles)->trigger();
+    delete opened.data();
+    QCOMPARE(inst.ui.shown.size(), messages + 1);
 }
 
 void TestMainFrame::splashGoesOnWithEnterAndEndsOnAnyOtherKey() {
