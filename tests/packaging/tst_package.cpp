@@ -159,6 +159,11 @@ void TestPackage::debInstallsUnderOptWithAMenuEntry() {
         QVERIFY2(QFileInfo::exists(root + target), qPrintable(target));
     }
     QVERIFY(QFileInfo(root + QStringLiteral("/usr/share/doc/quorvel/copyright")).isFile());
+
+    // Warnings are left to the maker's judgement; an error is not.
+    const Run lint =
+        run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), deb});
+    QVERIFY2(lint.code == 0, qPrintable(lint.out + lint.err));
 }
 
 QTEST_GUILESS_MAIN(TestPackage)
