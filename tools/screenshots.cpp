@@ -27,6 +27,7 @@
 #include "insurer/HrFile.h"
 #include "movement/frmConsulta.h"
 #include "movement/frmPrincipal.h"
+#include "session/Regional.h"
 #include "session/Sessao.h"
 #include "session/Startup.h"
 #include "shell/HelpWindow.h"
@@ -58,6 +59,9 @@ void save(QWidget& w, const QString& dir, const QString& name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The program's own regional settings, so the shots show what a user sees.
+    Salva_Regional();
+    Ajusta_Regional();
     const QStringList args = QCoreApplication::arguments();
     const QString outDir = args.size() > 1 ? args.at(1) : QStringLiteral("screenshots");
     QDir().mkpath(outDir);
