@@ -22,10 +22,12 @@ const IndexDef kIndexes[] = {
     {"ix_MOVIMENTO_NOME", MOVIMENTO, "MOV_CODSBG, MOV_NOME"},
     {"ix_MOVIMENTO_CPF", MOVIMENTO, "MOV_CODSBG, MOV_CPF"},
     {"ix_MOVIMENTO_TPMOV", MOVIMENTO, "MOV_CODSBG, MOV_TPMOV"},
-    // The lives of one invoice in the order the reconciliation reads them.
-    // Led by the invoice, so that a new invoice's entries go to the end of
-    // the index instead of among every earlier invoice's.
-    {"ix_VIDAS_FATURA_IDENT", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO"},
+    // The lives of one invoice in the order the reconciliation reads them,
+    // every column of its ORDER BY, so that nothing is sorted. Led by the
+    // invoice, so that a new invoice's entries go to the end of the index
+    // instead of among every earlier invoice's.
+    {"ix_VIDAS_FATURA_VIDA", VIDAS,
+     "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"},
     {"ix_VIDAS_FATURA", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_NOME"},
     {"ix_CONTROLES_CODSBG", CONTROLES, "LOG_CODSBG, LOG_DATA"},
 };
@@ -101,7 +103,7 @@ QString createKeyIndexStatement(const TableDef& t) {
 }
 
 // Indexes replaced by one above.
-const char* const kRetiredIndexes[] = {"ix_VIDAS_IDENT"};
+const char* const kRetiredIndexes[] = {"ix_VIDAS_IDENT", "ix_VIDAS_FATURA_IDENT"};
 
 QStringList searchIndexStatements() {
     QStringList out;

@@ -319,6 +319,19 @@ int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Param
 
 namespace {
 
+// Deletes the subgroup's movement. When no other subgroup has any, the
+// whole table is cleared, which SQLite does at once instead of row by row
+// through every index.
+void apagarMovimento(Database& db, const QString& code) {
+    const bool outros = db.count(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM MOVIMENTO "
+                                                "WHERE MOV_CODSBG <> ? LIMIT 1)"),
+                                 {code}) > 0;
+    if (outros)
+        db.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
+    else
+        db.exec(QStringLiteral("DELETE FROM MOVIMENTO"));
+}
+
 int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, int tipoLog) {
     // The whole movement of the subgroup in memory: one read instead of one
     // query per life.
@@ -395,7 +408,7 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
     }
     // Every row was either matched (and goes) or is left over (and goes).
     if (!enviados.empty())
-        s.Conexao.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
+        apagarMovimento(s.Conexao, code);
     return entradas;
 }
 

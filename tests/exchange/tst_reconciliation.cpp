@@ -202,6 +202,20 @@ void TestReconciliation::leftoverMovementIsLoggedAndEverythingRemoved() {
                              }));
     QCOMPARE(count(t.db, QStringLiteral("MOVIMENTO")), 0);
 
+    // Another subgroup's movement is not this invoice's to remove.
+    test::Installation o;
+    vida(o.db, 5, 1);
+    movimento(o.db, kCode, 5, 1);
+    movimento(o.db, kNew, 5, 1);
+    movimento(o.db, kNew, 8, 1);
+    QCOMPARE(reconcile(o), 0);
+    QCOMPARE(
+        o.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {kCode}),
+        0);
+    QCOMPARE(
+        o.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {kNew}),
+        2);
+
     // A billed life with no movement at all.
     test::Installation u;
     vida(u.db, 9, 1);

@@ -31,6 +31,7 @@ private slots:
     void newInstallationGetsAnEmptyDatabase();
     void missingFlagRowIsFatalAndChangesNothing();
     void newerVersionIsFatalAndChangesNothing();
+    void currentVersionGetsTodaysIndexes();
     void olderVersionRunsTheUpgrader();
     void unreadableDatabaseEnds();
     void versionsCompareByNumber();
@@ -146,6 +147,37 @@ void TestStartup::missingFlagRowIsFatalAndChangesNothing() {
     f.db.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// A database of this version made before an index was replaced: the old
+// index goes, the new one comes, and the reconciliation's read sorts nothing.
+void TestStartup::currentVersionGetsTodaysIndexes() {
+    Fixture f({kA});
+    f.db.open(f.session.paths.database());
+    f.db.exec(QStringLiteral("DROP INDEX ix_VIDAS_FATURA_VIDA"));
+    f.db.exec(
+        QStringLiteral("CREATE INDEX ix_VIDAS_FATURA_IDENT ON VIDAS (VIDA_CODSBG, "
+                       "VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO)"));
+    f.db.close();
+    Startup st(f.session, [] { return false; });
+    QCOMPARE(st.run(), Startup::Outcome::Ready);
+    auto indexExists = [&](const char* name) {
+        return f.db.exists(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+            {QLatin1String(name)});
+    };
+    QVERIFY(!indexExists("ix_VIDAS_FATURA_IDENT"));
+    QVERIFY(indexExists("ix_VIDAS_FATURA_VIDA"));
+    QString plan;
+    ResultSet r = f.db.query(
+        QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT * FROM VIDAS WHERE VIDA_CODSBG = ? AND VIDA_FATURA = ? AND "
+            "VIDA_REFAT = ? ORDER BY VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"),
+        {kA, 1, 0});
+    while (r.next())
+        plan += r.text(QStringLiteral("detail")) + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QStringLiteral("ix_VIDAS_FATURA_VIDA")), qPrintable(plan));
+    QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
 }
 
 void TestStartup::newerVersionIsFatalAndChangesNothing() {

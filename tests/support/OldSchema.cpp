@@ -1,5 +1,6 @@
 #include "support/OldSchema.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
 
@@ -74,8 +75,20 @@ void createOldSchema(Database& db, const QString& version) {
         for (const char* c : {"VIDA_CODSBG", "VIDA_FATURA", "VIDA_REFAT", "VIDA_CERTIFIC"})
             db.exec(QStringLiteral("CREATE INDEX %1 ON VIDAS (%1)").arg(QLatin1String(c)));
     }
-    for (const QString& sql : db::searchIndexStatements())
-        db.exec(sql);
+    // Only the search indexes whose columns the version had.
+    const QRegularExpression createIndex(QStringLiteral("^CREATE INDEX .* ON (\\w+) \\((.*)\\)$"));
+    for (const QString& sql : db::searchIndexStatements()) {
+        const QRegularExpressionMatch m = createIndex.match(sql);
+        bool columnsPresent = true;
+        for (const QString& c : m.captured(2).split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            columnsPresent =
+                columnsPresent &&
+                db.exists(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"),
+                          {m.captured(1), c});
+        }
+        if (columnsPresent)
+            db.exec(sql);
+    }
     db.exec(QStringLiteral("INSERT INTO FLAG (CHAVE, FLAG_RESP, FLAG_VERSAO) VALUES (1, 1, ?)"),
             {version});
     tx.commit();
