@@ -60,7 +60,6 @@ void save(QWidget& w, const QString& dir, const QString& name) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The program's own regional settings, so the shots show what a user sees.
-    Salva_Regional();
     Ajusta_Regional();
     const QStringList args = QCoreApplication::arguments();
     const QString outDir = args.size() > 1 ? args.at(1) : QStringLiteral("screenshots");

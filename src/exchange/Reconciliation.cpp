@@ -323,10 +323,7 @@ namespace {
 // whole table is cleared, which SQLite does at once instead of row by row
 // through every index.
 void apagarMovimento(Database& db, const QString& code) {
-    const bool outros = db.count(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM MOVIMENTO "
-                                                "WHERE MOV_CODSBG <> ? LIMIT 1)"),
-                                 {code}) > 0;
-    if (outros)
+    if (db.exists(QStringLiteral("SELECT 1 FROM MOVIMENTO WHERE MOV_CODSBG <> ?"), {code}))
         db.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
     else
         db.exec(QStringLiteral("DELETE FROM MOVIMENTO"));
