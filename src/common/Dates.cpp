@@ -1,6 +1,7 @@
 #include "common/Dates.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 
@@ -128,9 +129,12 @@ QDate fromStored(const QString& text) {
     return {};
 }
 
-bool storedToFile(std::string_view stored, char* out) {
-    // The send file writes one per life: the stored ISO form is copied digit
-    // by digit, anything else goes through QDate.
+namespace {
+
+// The stored ISO form's year, month and day, read digit by digit: reception
+// and the send file go through one per life. Nothing when STORED is in
+// another form.
+std::optional<std::array<int, 3>> isoParts(std::string_view stored) {
     auto digit = [&](size_t i) { return stored[i] >= '0' && stored[i] <= '9'; };
     auto number = [&](size_t from, size_t count) {
         int n = 0;
@@ -141,9 +145,24 @@ bool storedToFile(std::string_view stored, char* out) {
     const bool iso = (stored.size() == 10 || (stored.size() > 10 && stored[10] == ' ')) &&
                      stored[4] == '-' && stored[7] == '-' && digit(0) && digit(1) && digit(2) &&
                      digit(3) && digit(5) && digit(6) && digit(8) && digit(9);
-    if (iso) {
-        const int y = number(0, 4);
-        if (y < 1 || !QDate::isValid(y, number(5, 2), number(8, 2)))
+    if (!iso)
+        return std::nullopt;
+    return std::array<int, 3>{number(0, 4), number(5, 2), number(8, 2)};
+}
+
+}  // namespace
+
+QDate fromStored(std::string_view stored) {
+    if (const auto p = isoParts(stored))
+        return QDate((*p)[0], (*p)[1], (*p)[2]);  // invalid for an impossible date
+    return fromStored(QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+}
+
+bool storedToFile(std::string_view stored, char* out) {
+    // The stored ISO form is copied digit by digit, anything else goes
+    // through QDate.
+    if (const auto p = isoParts(stored)) {
+        if ((*p)[0] < 1 || !QDate::isValid((*p)[0], (*p)[1], (*p)[2]))
             return false;
         const char order[8] = {8, 9, 5, 6, 0, 1, 2, 3};
         for (int i = 0; i < 8; ++i)

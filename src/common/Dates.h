@@ -22,7 +22,9 @@ QDate fromFile(const QString& text);
 
 // A stored value (ISO date, ISO date-time or screen form) read as a date.
 QDate fromStored(const QString& text);
-// The same read from the stored UTF-8 bytes, written as ddMMyyyy into OUT
+// The same read from the stored UTF-8 bytes.
+QDate fromStored(std::string_view stored);
+// A stored date written as ddMMyyyy into OUT
 // (8 bytes); false, with OUT untouched, when there is no valid date.
 bool storedToFile(std::string_view stored, char* out);
 

@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQueryModel>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "common/Collation.h"
@@ -205,44 +207,159 @@ Error sqliteError(sqlite3* h) {
     return e;
 }
 
-// The file is UTF-8: text goes in as UTF-8, which Qt converts faster than
-// SQLite would from UTF-16.
-int bindText(sqlite3_stmt* st, int i, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+// UTF-16 appended to OUT as UTF-8. A lone surrogate goes through Qt, so
+// that it is stored as it always was.
+void appendUtf8(std::string& out, QStringView text) {
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()) * 3);
+    char* p = out.data() + start;
+    const char16_t* c = text.utf16();
+    const char16_t* end = c + text.size();
+    while (c != end) {
+        const char16_t u = *c++;
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xDC00 && c != end && *c >= 0xDC00 && *c <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (*c++ - 0xDC00);
+            *p++ = char(0xF0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = char(0x80 | (cp & 0x3F));
+        } else {
+            out.resize(start);
+            out += text.toUtf8().toStdString();
+            return;
+        }
+    }
+    out.resize(size_t(p - out.data()));
 }
 
-// Binds as the Qt SQLite driver does, so that what is stored is the same.
-int bind(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull())
-        return sqlite3_bind_null(st, i);
-    switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            return sqlite3_bind_int64(st, i, v.toLongLong());
-        case QMetaType::ULongLong:
-            return sqlite3_bind_int64(st, i, qint64(v.toULongLong()));
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return sqlite3_bind_double(st, i, v.toDouble());
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-        case QMetaType::QDate:
-            return bindText(st, i, v.toDate().toString(Qt::ISODate));
-        case QMetaType::QDateTime:
-            return bindText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
-        default:
-            return bindText(st, i, v.toString());
+// A date as the Qt SQLite driver binds it: ISO, empty when invalid.
+void appendIsoDate(std::string& out, const QDate& d) {
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+        appendUtf8(out, d.toString(Qt::ISODate));
+        return;
     }
+    char b[10];
+    const auto put = [&b](int at, int n, int digits) {
+        for (int i = digits - 1; i >= 0; --i, n /= 10)
+            b[at + i] = char('0' + n % 10);
+    };
+    put(0, d.year(), 4);
+    b[4] = '-';
+    put(5, d.month(), 2);
+    b[7] = '-';
+    put(8, d.day(), 2);
+    out.append(b, sizeof b);
+}
+
+// Binds VALUES as the Qt SQLite driver does, so that what is stored is the
+// same. The file is UTF-8: text goes in as UTF-8, converted into TEXTS,
+// which must outlive the bindings; SQLite then reads it without a copy of
+// its own. Each value is looked at once: a reception binds millions.
+int bindAll(sqlite3_stmt* st, const QVariantList& values, std::string& texts) {
+    enum class Kind : char { Null, Integer, Real, Text, Blob };
+    struct Bound {
+        Kind kind = Kind::Null;
+        qint64 integer = 0;  // also a text's length
+        double real = 0;
+        size_t at = 0;  // where a text starts in TEXTS
+    };
+    texts.clear();
+    QVarLengthArray<Bound, 48> bound(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        Bound& b = bound[i];
+        if (v.isNull())
+            continue;
+        const auto text = [&](QStringView t) {
+            b.kind = Kind::Text;
+            b.at = texts.size();
+            appendUtf8(texts, t);
+            b.integer = qint64(texts.size() - b.at);
+        };
+        switch (v.typeId()) {
+            case QMetaType::LongLong:
+                b.kind = Kind::Integer;
+                b.integer = *static_cast<const qlonglong*>(v.constData());
+                break;
+            case QMetaType::Int:
+                b.kind = Kind::Integer;
+                b.integer = *static_cast<const int*>(v.constData());
+                break;
+            case QMetaType::Bool:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::UChar:
+                b.kind = Kind::Integer;
+                b.integer = v.toLongLong();
+                break;
+            case QMetaType::ULongLong:
+                b.kind = Kind::Integer;
+                b.integer = qint64(v.toULongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b.kind = Kind::Real;
+                b.real = v.toDouble();
+                break;
+            case QMetaType::QByteArray:
+                b.kind = Kind::Blob;
+                break;
+            case QMetaType::QString:
+                text(*static_cast<const QString*>(v.constData()));
+                break;
+            case QMetaType::QDate:
+                b.kind = Kind::Text;
+                b.at = texts.size();
+                appendIsoDate(texts, *static_cast<const QDate*>(v.constData()));
+                b.integer = qint64(texts.size() - b.at);
+                break;
+            case QMetaType::QDateTime:
+                text(v.toDateTime().toString(Qt::ISODateWithMs));
+                break;
+            default:
+                text(v.toString());
+                break;
+        }
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const Bound& b = bound[i];
+        const int n = int(i + 1);
+        int rc = SQLITE_OK;
+        switch (b.kind) {
+            case Kind::Null:
+                rc = sqlite3_bind_null(st, n);
+                break;
+            case Kind::Integer:
+                rc = sqlite3_bind_int64(st, n, b.integer);
+                break;
+            case Kind::Real:
+                rc = sqlite3_bind_double(st, n, b.real);
+                break;
+            case Kind::Text:
+                rc = sqlite3_bind_text(st, n, texts.data() + b.at, int(b.integer), SQLITE_STATIC);
+                break;
+            case Kind::Blob: {
+                const QByteArray blob = values.at(i).toByteArray();
+                rc = sqlite3_bind_blob(st, n, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
 }
 
 }  // namespace
@@ -302,7 +419,7 @@ QVariant Row::value(int column) const {
 }
 
 QDate Row::date(int column) const {
-    return dates::fromStored(text(column));
+    return dates::fromStored(utf8(column));
 }
 
 void Database::forEachRow(const QString& sql, const QVariantList& values,
@@ -320,12 +437,12 @@ void Database::forEachRow(const QString& sql, const QVariantList& values,
         sqlite3_finalize(st);
         throw sqliteError(h);
     }
-    // The statement is finalized whatever FN raises.
+    // The bound text outlives the statement, which is finalized whatever FN
+    // raises.
+    std::string texts;
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(st, &sqlite3_finalize);
-    for (int i = 0; i < values.size(); ++i) {
-        if (bind(st, i + 1, values.at(i)) != SQLITE_OK)
-            throw sqliteError(h);
-    }
+    if (bindAll(st, values, texts) != SQLITE_OK)
+        throw sqliteError(h);
     const Row row(st);
     int rc = sqlite3_step(st);
     while (rc == SQLITE_ROW) {
@@ -366,26 +483,28 @@ void Database::exec(const QString& sql, const QVariantList& values) {
             releaseStatements();
         m_statements.insert(sql, st);
     }
-    sqlite3_clear_bindings(st);
-    for (int i = 0; i < values.size(); ++i) {
-        if (bind(st, i + 1, values.at(i)) != SQLITE_OK) {
-            const Error e = sqliteError(h);
-            sqlite3_reset(st);
-            throw e;
-        }
+    // Reset at once, so that no kept statement holds the database busy, and
+    // cleared, so that none keeps pointing into the bound text.
+    const auto release = [st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
+    if (bindAll(st, values, m_boundText) != SQLITE_OK) {
+        const Error e = sqliteError(h);
+        release();
+        throw e;
     }
     int rc = sqlite3_step(st);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         const Error e = sqliteError(h);
-        sqlite3_reset(st);
+        release();
         m_changes = 0;
         throw e;
     }
     m_changes = sqlite3_changes(h);
-    // Reset at once, so that no kept statement holds the database busy.
-    sqlite3_reset(st);
+    release();
 }
 
 ResultSet Database::query(const QString& sql, const QVariantList& values) {

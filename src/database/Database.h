@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/Error.h"
@@ -121,6 +122,7 @@ private:
     // Statements of exec() kept prepared and bound straight through SQLite:
     // a reception runs the same insert tens of thousands of times.
     QHash<QString, sqlite3_stmt*> m_statements;
+    std::string m_boundText;      // the text bound by the running exec()
     sqlite3* m_handle = nullptr;  // of the open connection, taken on first use
     void releaseStatements();
 };

@@ -1,5 +1,7 @@
 #include "exchange/ReceivedValues.h"
 
+#include <optional>
+
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "common/Money.h"
@@ -8,7 +10,30 @@ namespace quorvel::exchange::valores {
 
 namespace {
 
+// Plain digits with spaces around, as nearly every numeric field comes:
+// read without a copy. Nothing for any other form.
+std::optional<qint64> plainDigits(QStringView text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    if (to - from > 18)  // more could overflow
+        return std::nullopt;
+    qint64 n = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 qint64 wholeNumber(const QString& text) {
+    if (const std::optional<qint64> n = plainDigits(text))
+        return *n;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
@@ -43,6 +68,25 @@ int tipoPeloCertificado(const QString& codseg) {
 }
 
 QVariant data(const QString& text) {
+    // Nearly every date comes as dd/mm/yyyy, digits only: read it in place.
+    if (text.size() == 10 && (text.at(2) == QLatin1Char('/') || text.at(2) == QLatin1Char('.')) &&
+        text.at(5) == text.at(2)) {
+        const auto part = [&](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const int d = part(0, 2);
+        const int m = part(3, 2);
+        const int y = part(6, 4);
+        if (d > 0 && m > 0 && y > 0 && QDate::isValid(y, m, d))
+            return dates::toIso(QDate(y, m, d));
+    }
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char('/'));
     bool allZero = true;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "common/Dates.h"
@@ -85,6 +86,11 @@ bool iguais(const QVariant& a, const QVariant& b, Kind kind) {
         case Kind::Text:
             return semPreenchimento(a.toString()) == semPreenchimento(b.toString());
         case Kind::Date:
+            // The same stored text is the same date, read or not.
+            if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString &&
+                *static_cast<const QString*>(a.constData()) ==
+                    *static_cast<const QString*>(b.constData()))
+                return true;
             return dates::fromStored(a.toString()) == dates::fromStored(b.toString());
         case Kind::Number:
             return comoNumero(a) == comoNumero(b);
@@ -101,6 +107,14 @@ struct Enviado {
 };
 
 using Chave = QPair<qint64, int>;
+
+// The movement rows of one life, chained through Movimento::seguinte: no
+// list of its own per life.
+struct Cadeia {
+    size_t primeiro = 0;
+    size_t ultimo = 0;
+};
+constexpr size_t kFimDaCadeia = std::numeric_limits<size_t>::max();
 
 // How many rows between two chances for the screen to breathe.
 constexpr int kPasso = 500;
@@ -131,8 +145,7 @@ qint64 identificacaoPorTipo(int tpident, qint64 cpf, qint64 matricula, qint64 pi
 
 namespace {
 
-// The columns of a billed life, in the order fromRow reads them; the
-// compared ones follow.
+// The columns of a billed life, in the order fromRow reads them.
 constexpr std::array<const char*, 23> kColunasVida = {
     db::VIDA_IDENT,     db::VIDA_TIPO,        db::VIDA_NOME,         db::VIDA_DTNASC,
     db::VIDA_SEXO,      db::VIDA_ESTCIVIL,    db::VIDA_CPF,          db::VIDA_PIS,
@@ -141,20 +154,34 @@ constexpr std::array<const char*, 23> kColunasVida = {
     db::VIDA_SALARIO,   db::VIDA_TPMOV,       db::VIDA_IDTITCONJ,    db::VIDA_ADMISSAO,
     db::VIDA_ULT_POS,   db::VIDA_SEQ_MOV,     db::VIDA_TP_MOV_ULT,
 };
-constexpr int kPrimeiroComparado = int(kColunasVida.size());
 
 QString colunasVida() {
     QStringList out;
     for (const char* c : kColunasVida)
         out << QLatin1String(c);
-    for (const Par& p : kPares)
-        out << QLatin1String(p.vida);
     return out.join(QStringLiteral(", "));
+}
+
+// Where each compared column of a billed life stands among kColunasVida.
+const std::array<int, kComparados>& posicoesComparadas() {
+    static const std::array<int, kComparados> posicoes = [] {
+        std::array<int, kComparados> out{};
+        for (int i = 0; i < kComparados; ++i) {
+            const auto it =
+                std::find_if(kColunasVida.begin(), kColunasVida.end(),
+                             [&](const char* c) { return qstrcmp(c, kPares[i].vida) == 0; });
+            if (it == kColunasVida.end())
+                qFatal("compared column %s is not read", kPares[i].vida);
+            out[size_t(i)] = int(it - kColunasVida.begin());
+        }
+        return out;
+    }();
+    return posicoes;
 }
 
 }  // namespace
 
-VidaFaturada VidaFaturada::fromRow(const Row& r) {
+VidaFaturada VidaFaturada::fromRow(const Row& r, bool comparados) {
     VidaFaturada v;
     v.VIDA_IDENT = r.integer(0);
     v.VIDA_TIPO = int(r.integer(1));
@@ -179,8 +206,10 @@ VidaFaturada VidaFaturada::fromRow(const Row& r) {
     v.VIDA_ULT_POS = r.text(20).trimmed();
     v.VIDA_SEQ_MOV = r.integer(21);
     v.VIDA_TP_MOV_ULT = int(r.integer(22));
-    for (int i = 0; i < kComparados; ++i)
-        v.comparados[size_t(i)] = r.value(kPrimeiroComparado + i);
+    if (comparados) {
+        for (int i = 0; i < kComparados; ++i)
+            v.comparados[size_t(i)] = r.value(posicoesComparadas()[size_t(i)]);
+    }
     return v;
 }
 
@@ -189,7 +218,7 @@ namespace {
 // The billed lives of one invoice, one entry per life, as vidasDaFatura
 // describes; FN sees each once it is settled.
 void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 refatura,
-                    const std::function<void(VidaFaturada&)>& fn) {
+                    bool comparados, const std::function<void(VidaFaturada&)>& fn) {
     static const QString sql =
         QStringLiteral(
             "SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND VIDA_FATURA = ? AND VIDA_REFAT = ? "
@@ -198,7 +227,7 @@ void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 ref
     std::optional<VidaFaturada> atual;
     bool ultimaPosicao = false;  // the entry of the current life is its latest position
     db.forEachRow(sql, {code, fatura, refatura}, [&](const Row& r) {
-        VidaFaturada v = VidaFaturada::fromRow(r);
+        VidaFaturada v = VidaFaturada::fromRow(r, comparados);
         const bool mesmaVida =
             atual && atual->VIDA_IDENT == v.VIDA_IDENT && atual->VIDA_TIPO == v.VIDA_TIPO;
         const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
@@ -244,8 +273,10 @@ Percurso percurso(const std::vector<VidaFaturada>& vidas) {
     };
 }
 
-Percurso percurso(const VidasDaFatura& vidas) {
-    return [&vidas](const std::function<void(const VidaFaturada&)>& fn) { vidas.paraCada(fn); };
+Percurso percurso(const VidasDaFatura& vidas, bool comparados) {
+    return [&vidas, comparados](const std::function<void(const VidaFaturada&)>& fn) {
+        vidas.paraCada(fn, comparados);
+    };
 }
 
 }  // namespace
@@ -253,7 +284,7 @@ Percurso percurso(const VidasDaFatura& vidas) {
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura) {
     std::vector<VidaFaturada> out;
-    percorrerVidas(db, code, fatura, refatura,
+    percorrerVidas(db, code, fatura, refatura, true,
                    [&](VidaFaturada& v) { out.push_back(std::move(v)); });
     return out;
 }
@@ -282,8 +313,9 @@ int VidasDaFatura::contar() const {
     return m_total;
 }
 
-void VidasDaFatura::paraCada(const std::function<void(const VidaFaturada&)>& fn) const {
-    percorrerVidas(m_db, m_code, m_fatura, m_refatura, [&](VidaFaturada& v) {
+void VidasDaFatura::paraCada(const std::function<void(const VidaFaturada&)>& fn,
+                             bool comparados) const {
+    percorrerVidas(m_db, m_code, m_fatura, m_refatura, comparados, [&](VidaFaturada& v) {
         if (m_ligadas)
             ligar(m_identPorCpf, v);
         fn(v);
@@ -304,7 +336,7 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
 }
 
 int conciliarMovimento(Sessao& s, const QString& code, const VidasDaFatura& vidas, int tipoLog) {
-    return conciliar(s, code, percurso(vidas), vidas.contar(), tipoLog);
+    return conciliar(s, code, percurso(vidas, true), vidas.contar(), tipoLog);
 }
 
 int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
@@ -314,7 +346,8 @@ int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Param
 
 int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
                          const VidasDaFatura& vidas) {
-    return reconstruir(s, destino, p, percurso(vidas), vidas.contar());
+    // The rebuild compares nothing.
+    return reconstruir(s, destino, p, percurso(vidas, false), vidas.contar());
 }
 
 namespace {
@@ -333,7 +366,8 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
     // The whole movement of the subgroup in memory: one read instead of one
     // query per life.
     std::vector<Enviado> enviados;
-    QHash<Chave, std::vector<size_t>> porVida;
+    std::vector<size_t> seguinte;  // the next row of the same life
+    QHash<Chave, Cadeia> porVida;
     {
         QStringList lidas{QLatin1String(db::MOV_IDENT), QLatin1String(db::MOV_TIPO),
                           QLatin1String(db::MOV_TPMOV)};
@@ -350,7 +384,15 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
                                  e.tpmov = int(r.integer(2));
                                  for (int i = 0; i < kComparados; ++i)
                                      e.comparados[size_t(i)] = r.value(kPrimeiro + i);
-                                 porVida[Chave(e.ident, e.tipo)].push_back(enviados.size());
+                                 const size_t idx = enviados.size();
+                                 const auto it = porVida.find(Chave(e.ident, e.tipo));
+                                 if (it == porVida.end()) {
+                                     porVida.insert(Chave(e.ident, e.tipo), Cadeia{idx, idx});
+                                 } else {
+                                     seguinte[it->ultimo] = idx;
+                                     it->ultimo = idx;
+                                 }
+                                 seguinte.push_back(kFimDaCadeia);
                                  enviados.push_back(std::move(e));
                              });
     }
@@ -373,12 +415,12 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
                 return prefixo;
             };
             const auto it = porVida.constFind(Chave(v.identMovimento(), v.VIDA_TIPO));
-            if (it == porVida.cend() || it->empty()) {
+            if (it == porVida.cend()) {
                 grava(prefixoDaVida() + kNaoEncontrado);
             } else {
-                if (it->size() > 1)
+                if (seguinte[it->primeiro] != kFimDaCadeia)
                     grava(prefixoDaVida() + kMaisDeUm);
-                const Enviado& e = enviados[it->front()];
+                const Enviado& e = enviados[it->primeiro];
                 for (int i = 0; i < kComparados; ++i) {
                     if (i == kCertificado && e.tpmov == 1)
                         continue;  // an inclusion has no certificate yet
@@ -391,7 +433,7 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
                           mostrado(enviado, kPares[i].kind) + kRecebido +
                           mostrado(recebido, kPares[i].kind));
                 }
-                for (size_t idx : *it)
+                for (size_t idx = it->primeiro; idx != kFimDaCadeia; idx = seguinte[idx])
                     casado[idx] = true;
             }
             avancar(s.ui, ++feitos);

@@ -58,8 +58,9 @@ struct VidaFaturada {
         return VIDA_TIPO == 2 && identTitular != 0 ? identTitular : VIDA_IDENT;
     }
 
-    // A row of vidasDaFatura's SELECT.
-    static VidaFaturada fromRow(const Row& r);
+    // A row of vidasDaFatura's SELECT; COMPARADOS false leaves comparados
+    // empty, for a walk that compares nothing.
+    static VidaFaturada fromRow(const Row& r, bool comparados = true);
 };
 
 // The billed lives of one invoice, one entry per life (identification and
@@ -84,7 +85,8 @@ public:
     // How many lives a walk gives.
     int contar() const;
     bool vazia() const { return contar() == 0; }
-    void paraCada(const std::function<void(const VidaFaturada&)>& fn) const;
+    // COMPARADOS false: the lives come without comparados.
+    void paraCada(const std::function<void(const VidaFaturada&)>& fn, bool comparados = true) const;
 
 private:
     Database& m_db;

@@ -23,6 +23,8 @@ private slots:
     void cp1252RefusesWhatItCannotHold();
     void cp1252UpperKeepsLength();
     void datesInTheirThreeForms();
+    void storedDatesReadAlikeFromBytes_data();
+    void storedDatesReadAlikeFromBytes();
     void findsFilesWithoutRegardToCase();
     void dataRootFollowsQuorvelHome();
     void durableWritesReplaceInOneStep();
@@ -150,6 +152,22 @@ void TestCommon::datesInTheirThreeForms() {
     QCOMPARE(dates::fromStored(QStringLiteral("2026-03-09 10:00:00")), d);
     QCOMPARE(dates::fromStored(QStringLiteral("09/03/2026")), d);
     QVERIFY(!dates::fromStored(QString()).isValid());
+}
+
+void TestCommon::storedDatesReadAlikeFromBytes_data() {
+    QTest::addColumn<QString>("stored");
+    for (const char* s : {"2026-03-09", "2026-03-09 10:00:00", "2026-03-09T10:00", "2026-03-09 ",
+                          " 2026-03-09", "09/03/2026", "", "2026-02-30", "0000-01-01", "9999-12-31",
+                          "2026-3-9", "abcd-ef-gh", "2026-03-0x", "2026/03/09"})
+        QTest::newRow(s[0] ? s : "empty") << QString::fromLatin1(s);
+}
+
+void TestCommon::storedDatesReadAlikeFromBytes() {
+    QFETCH(QString, stored);
+    const QByteArray utf8 = stored.toUtf8();
+    const QDate fromBytes = dates::fromStored(std::string_view(utf8.constData(), utf8.size()));
+    QCOMPARE(fromBytes.isValid(), dates::fromStored(stored).isValid());
+    QCOMPARE(fromBytes, dates::fromStored(stored));
 }
 
 void TestCommon::findsFilesWithoutRegardToCase() {

@@ -12,6 +12,8 @@ private slots:
     void reusedStatementBindsEachRowAfresh();
     void failureIsReportedAndTheStatementStaysUsable();
     void keptStatementsDoNotBlockSchemaChangesOrClose();
+    void textIsStoredAsQtEncodesIt_data();
+    void textIsStoredAsQtEncodesIt();
 };
 
 namespace {
@@ -86,6 +88,50 @@ void TestStatements::keptStatementsDoNotBlockSchemaChangesOrClose() {
     QVERIFY(!t.db.isOpen());
     QVERIFY(t.db.open(t.dir.filePath(QStringLiteral("copy.db"))));
     QCOMPARE(t.db.count(QStringLiteral("SELECT count(*) FROM T")), 101);
+}
+
+void TestStatements::textIsStoredAsQtEncodesIt_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("stored");
+    const auto text = [](const QString& s) { return std::make_pair(QVariant(s), s.toUtf8()); };
+    const auto date = [](const QDate& d) {
+        return std::make_pair(QVariant(d), d.toString(Qt::ISODate).toUtf8());
+    };
+    const std::pair<const char*, std::pair<QVariant, QByteArray>> rows[] = {
+        {"empty", text(QStringLiteral(""))},
+        {"ascii", text(QStringLiteral("JOSE DA SILVA"))},
+        {"latin", text(QStringLiteral("D'ÁGUA ç ß ÿ"))},
+        {"three bytes", text(QStringLiteral("€ 一"))},
+        {"surrogate pair", text(QString::fromUtf16(u"a\U0001D11Eb"))},
+        {"lone high", text(QString(QChar(0xD834)) + QStringLiteral("x"))},
+        {"high at the end", text(QStringLiteral("x") + QChar(0xD834))},
+        {"lone low", text(QString(QChar(0xDD1E)) + QStringLiteral("x"))},
+        {"date", date(QDate(2026, 3, 9))},
+        {"year below 1000", date(QDate(999, 1, 2))},
+        {"no date", date(QDate())},
+        {"number as text", std::make_pair(QVariant(QStringLiteral("0042")), QByteArray("0042"))},
+    };
+    for (const auto& [name, row] : rows)
+        QTest::newRow(name) << row.first << row.second;
+}
+
+// Several texts go into one statement: each must land whole in its own
+// column.
+void TestStatements::textIsStoredAsQtEncodesIt() {
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, stored);
+    Db t;
+    t.db.exec(QStringLiteral("CREATE TABLE U (A, V, Z)"));  // no affinity: stored as bound
+    const QString before = QStringLiteral("ANTES ç");
+    t.db.exec(QStringLiteral("INSERT INTO U (A, V, Z) VALUES (?, ?, ?)"),
+              {before, value, QStringLiteral("DEPOIS")});
+    ResultSet r = t.db.query(
+        QStringLiteral("SELECT hex(A) AS HA, hex(V) AS HV, typeof(V) AS TV, hex(Z) AS HZ FROM U"));
+    QVERIFY(r.next());
+    QCOMPARE(r.text(QStringLiteral("TV")), QStringLiteral("text"));
+    QCOMPARE(r.text(QStringLiteral("HV")).toLatin1(), stored.toHex().toUpper());
+    QCOMPARE(r.text(QStringLiteral("HA")).toLatin1(), before.toUtf8().toHex().toUpper());
+    QCOMPARE(r.text(QStringLiteral("HZ")).toLatin1(), QByteArray("DEPOIS").toHex().toUpper());
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

@@ -5,6 +5,7 @@
 #include "database/Schema.h"
 #include "database/SchemaNames.h"
 #include "exchange/ATUALIZACAO.h"
+#include "exchange/ReceivedValues.h"
 #include "support/TestSupport.h"
 
 Q_DECLARE_METATYPE(quorvel::ModoRecepcao)
@@ -298,6 +299,70 @@ private slots:
                                                      {"PIS", "99988877766"}}));
         QCOMPARE(f.cell(QStringLiteral("SELECT VIDA_IDENT FROM VIDAS")).toLongLong(), ident);
         QCOMPARE(f.cell(QStringLiteral("SELECT VIDA_CPF FROM VIDAS")).toLongLong(), 12345678909LL);
+    }
+
+    // Numeric fields: the common zero-padded form, blanks, signs and the
+    // longest numbers read alike whichever way they are parsed.
+    void receivedNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("padded") << "0000012345" << true << qint64(12345);
+        QTest::newRow("spaces around") << "  42 " << true << qint64(42);
+        QTest::newRow("blank") << "     " << true << qint64(0);
+        QTest::newRow("empty") << "" << true << qint64(0);
+        QTest::newRow("plus") << "+5" << true << qint64(5);
+        QTest::newRow("minus") << " -7" << true << qint64(-7);
+        QTest::newRow("18 digits") << "999999999999999999" << true << qint64(999999999999999999);
+        QTest::newRow("19 digits") << "1234567890123456789" << true << qint64(1234567890123456789);
+        QTest::newRow("overflow") << "99999999999999999999" << false << qint64(0);
+        QTest::newRow("letter") << "12A" << false << qint64(0);
+        QTest::newRow("inner space") << "1 2" << false << qint64(0);
+    }
+    void receivedNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, value);
+        try {
+            const QVariant n = valores::numero(text);
+            QVERIFY2(accepted, "a number that is not one was accepted");
+            QCOMPARE(n.toLongLong(), value);
+            if (qAbs(value) < 1000000000000LL)  // money stays within a double's cents
+                QCOMPARE(valores::centavos(text).toDouble(), double(value) / 100.0);
+        } catch (const Error&) {
+            QVERIFY2(!accepted, "a number was refused");
+        }
+    }
+
+    // Dates: slashes or dots, padding, no date, an impossible one.
+    void receivedDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QVariant>("stored");
+        const QVariant noDate(QMetaType(QMetaType::QString));
+        const QVariant march9(QStringLiteral("2026-03-09"));
+        QTest::newRow("slashes") << "09/03/2026" << true << march9;
+        QTest::newRow("dots") << "09.03.2026" << true << march9;
+        QTest::newRow("mixed") << "09/03.2026" << true << march9;
+        QTest::newRow("padded") << " 09/03/2026 " << true << march9;
+        QTest::newRow("zeros") << "00/00/0000" << true << noDate;
+        QTest::newRow("blank") << "          " << true << noDate;
+        QTest::newRow("impossible") << "31/02/2026" << false << QVariant();
+        QTest::newRow("year zero") << "09/03/0000" << false << QVariant();
+        QTest::newRow("letter") << "0a/03/2026" << false << QVariant();
+    }
+    void receivedDates() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QVariant, stored);
+        try {
+            const QVariant d = valores::data(text);
+            QVERIFY2(accepted, "an impossible date was accepted");
+            QCOMPARE(d.isNull(), stored.isNull());
+            QCOMPARE(d.toString(), stored.toString());
+        } catch (const Error&) {
+            QVERIFY2(!accepted, "a date was refused");
+        }
     }
 
     void badNumberStopsWithWriterSource() {
