@@ -44,6 +44,13 @@ std::optional<QDate> quick(const QString& t, qsizetype size, qsizetype yearAt, q
     return QDate(y, m, d);  // invalid for an impossible date, as QDate::fromString gives
 }
 
+// Year, month and day in one calendar conversion instead of three.
+std::array<int, 3> partes(const QDate& d) {
+    std::array<int, 3> p{};
+    d.getDate(&p[0], &p[1], &p[2]);
+    return p;
+}
+
 void put(char16_t* out, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
         out[i] = char16_t(u'0' + value % 10);
@@ -56,15 +63,16 @@ void put(char16_t* out, int value, int width) {
 QString toIso(const QDate& d) {
     if (!d.isValid())
         return QString();
-    if (d.year() < 1 || d.year() > 9999)
+    const auto [y, m, day] = partes(d);
+    if (y < 1 || y > 9999)
         return d.toString(kIso);
     QString s(10, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(s.data());
-    put(out, d.year(), 4);
+    put(out, y, 4);
     out[4] = u'-';
-    put(out + 5, d.month(), 2);
+    put(out + 5, m, 2);
     out[7] = u'-';
-    put(out + 8, d.day(), 2);
+    put(out + 8, day, 2);
     return s;
 }
 QDate fromIso(const QString& text) {
@@ -84,15 +92,16 @@ QDateTime fromIsoDateTime(const QString& text) {
 QString toScreen(const QDate& d) {
     if (!d.isValid())
         return QString();
-    if (d.year() < 1 || d.year() > 9999)
+    const auto [y, m, day] = partes(d);
+    if (y < 1 || y > 9999)
         return d.toString(kScreen);
     QString s(10, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(s.data());
-    put(out, d.day(), 2);
+    put(out, day, 2);
     out[2] = u'/';
-    put(out + 3, d.month(), 2);
+    put(out + 3, m, 2);
     out[5] = u'/';
-    put(out + 6, d.year(), 4);
+    put(out + 6, y, 4);
     return s;
 }
 QDate fromScreen(const QString& text) {
@@ -105,13 +114,14 @@ QDate fromScreen(const QString& text) {
 QString toFile(const QDate& d) {
     if (!d.isValid())
         return QStringLiteral("00000000");
-    if (d.year() < 1 || d.year() > 9999)
+    const auto [y, m, day] = partes(d);
+    if (y < 1 || y > 9999)
         return d.toString(kFile);
     QString s(8, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(s.data());
-    put(out, d.day(), 2);
-    put(out + 2, d.month(), 2);
-    put(out + 4, d.year(), 4);
+    put(out, day, 2);
+    put(out + 2, m, 2);
+    put(out + 4, y, 4);
     return s;
 }
 QDate fromFile(const QString& text) {

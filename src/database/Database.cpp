@@ -243,7 +243,11 @@ void appendUtf8(std::string& out, QStringView text) {
 
 // A date as the Qt SQLite driver binds it: ISO, empty when invalid.
 void appendIsoDate(std::string& out, const QDate& d) {
-    if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+    int y = 0;
+    int m = 0;
+    int day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 1 || y > 9999) {
         appendUtf8(out, d.toString(Qt::ISODate));
         return;
     }
@@ -252,11 +256,11 @@ void appendIsoDate(std::string& out, const QDate& d) {
         for (int i = digits - 1; i >= 0; --i, n /= 10)
             b[at + i] = char('0' + n % 10);
     };
-    put(0, d.year(), 4);
+    put(0, y, 4);
     b[4] = '-';
-    put(5, d.month(), 2);
+    put(5, m, 2);
     b[7] = '-';
-    put(8, d.day(), 2);
+    put(8, day, 2);
     out.append(b, sizeof b);
 }
 

@@ -51,6 +51,7 @@ void RecordAssembler::cut(const QString& line, QChar type, int sequence, CPY_Reg
     if (!layout)
         return;
     const int prefixCount = int(keyPrefixFields().size());
+    rec.reserve(qsizetype(layout->fields.size() + layout->defaults.size()) - prefixCount);
     for (size_t i = size_t(prefixCount); i < layout->fields.size(); ++i) {
         const FieldSpec& f = layout->fields[i];
         rec.set(f.numero >= 0 ? f.numero : numeroDoCampo(f.name),

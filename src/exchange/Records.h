@@ -54,6 +54,8 @@ public:
     bool hasByName(const QString& field) const;
     // No data field set.
     bool empty() const { return m_valores.isEmpty(); }
+    // Room for N more fields, when about that many are coming.
+    void reserve(qsizetype n) { m_valores.reserve(m_valores.size() + n); }
     // Every value set, in the order set.
     QStringList valores() const;
 

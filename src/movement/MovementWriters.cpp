@@ -53,10 +53,8 @@ bool TABELA_MOVIM_INCL(Database& db, UserInteraction& ui, const DestinoMovimento
         return QStringLiteral("INSERT INTO MOVIMENTO (%1) VALUES (%2)")
             .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }();
-    QVariantList values{code};
-    values << v.valores();
     try {
-        db.exec(sql, values);
+        db.exec(sql, v.valores(code));
     } catch (const Error& e) {
         // Only the unique key says "already there"; a full disk or any other
         // refusal must not pass for a duplicate and drop the life silently.

@@ -113,9 +113,11 @@ QVariant MovimentoValores::valor(const char* coluna) const {
     return column(coluna).bind(*this);
 }
 
-QVariantList MovimentoValores::valores() const {
+QVariantList MovimentoValores::valores(const QVariant& first) const {
     QVariantList out;
-    out.reserve(qsizetype(columns().size()));
+    out.reserve(qsizetype(columns().size()) + 1);
+    if (first.isValid())
+        out << first;
     for (const Column& c : columns())
         out << c.bind(*this);
     return out;

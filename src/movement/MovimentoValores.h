@@ -52,8 +52,9 @@ struct MovimentoValores {
     // The columns above in the table's order, and the value each binds.
     static QStringList colunas();
     QVariant valor(const char* coluna) const;
-    // Every column's value, in the order of colunas().
-    QVariantList valores() const;
+    // Every column's value, in the order of colunas(); FIRST, when valid,
+    // goes before them.
+    QVariantList valores(const QVariant& first = QVariant()) const;
 
     // The row's values from a MOVIMENTO result.
     static MovimentoValores fromRow(const ResultSet& r);
