@@ -369,6 +369,12 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
     std::vector<size_t> seguinte;  // the next row of the same life
     QHash<Chave, Cadeia> porVida;
     {
+        // Sized once: tens of thousands of rows are not moved as the lists grow.
+        const qint64 linhas = s.Conexao.count(
+            QStringLiteral("SELECT count(*) FROM MOVIMENTO WHERE MOV_CODSBG = ?"), {code});
+        enviados.reserve(size_t(linhas));
+        seguinte.reserve(size_t(linhas));
+        porVida.reserve(linhas);
         QStringList lidas{QLatin1String(db::MOV_IDENT), QLatin1String(db::MOV_TIPO),
                           QLatin1String(db::MOV_TPMOV)};
         for (const Par& p : kPares)
