@@ -17,6 +17,7 @@ private slots:
     void certificateComparedOnlyOutsideInclusions();
     void nullOrPaddingIsNoDifference();
     void leftoverMovementIsLoggedAndEverythingRemoved();
+    void twoRowsOfOneLifeAreLoggedOnceAndBothMatched();
     void currentLife_data();
     void currentLife();
     void value_data();
@@ -221,6 +222,25 @@ void TestReconciliation::leftoverMovementIsLoggedAndEverythingRemoved() {
     vida(u.db, 9, 1);
     QCOMPARE(reconcile(u), 1);
     QCOMPARE(logTexts(u.db), QStringList{QStringLiteral("3|9 1 NÃO ENCONTRADO NO MOVIMENTO")});
+}
+
+// A database whose movement lost its key can hold two rows of one life:
+// the life says so once, and neither row counts as left over.
+void TestReconciliation::twoRowsOfOneLifeAreLoggedOnceAndBothMatched() {
+    test::Installation t;
+    t.db.exec(QStringLiteral("DROP INDEX pk_MOVIMENTO"));
+    vida(t.db, 5, 1);
+    vida(t.db, 6, 1);
+    movimento(t.db, kCode, 5, 1);
+    movimento(t.db, kCode, 7, 1);
+    movimento(t.db, kCode, 6, 1);
+    movimento(t.db, kCode, 5, 1);
+    QCOMPARE(reconcile(t), 2);
+    QCOMPARE(logTexts(t.db), QStringList({
+                                 QStringLiteral("3|5 1 ENCONTRADO MAIS DE UM REG.NO MOVIMENTO"),
+                                 QStringLiteral("3|7 1 REGISTRADO A MAIS NO MOVIMENTO"),
+                             }));
+    QCOMPARE(count(t.db, QStringLiteral("MOVIMENTO")), 0);
 }
 
 void TestReconciliation::currentLife_data() {
