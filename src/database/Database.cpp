@@ -283,12 +283,14 @@ int bindAll(sqlite3_stmt* st, const QVariantList& values, std::string& texts) {
         Bound& b = bound[i];
         if (v.isNull())
             continue;
-        const auto text = [&](QStringView t) {
+        // A text value: what APPEND adds to TEXTS.
+        const auto text = [&](const auto& append) {
             b.kind = Kind::Text;
             b.at = texts.size();
-            appendUtf8(texts, t);
+            append();
             b.integer = qint64(texts.size() - b.at);
         };
+        const auto utf8 = [&](QStringView t) { text([&] { appendUtf8(texts, t); }); };
         switch (v.typeId()) {
             case QMetaType::LongLong:
                 b.kind = Kind::Integer;
@@ -321,19 +323,16 @@ int bindAll(sqlite3_stmt* st, const QVariantList& values, std::string& texts) {
                 b.kind = Kind::Blob;
                 break;
             case QMetaType::QString:
-                text(*static_cast<const QString*>(v.constData()));
+                utf8(*static_cast<const QString*>(v.constData()));
                 break;
             case QMetaType::QDate:
-                b.kind = Kind::Text;
-                b.at = texts.size();
-                appendIsoDate(texts, *static_cast<const QDate*>(v.constData()));
-                b.integer = qint64(texts.size() - b.at);
+                text([&] { appendIsoDate(texts, *static_cast<const QDate*>(v.constData())); });
                 break;
             case QMetaType::QDateTime:
-                text(v.toDateTime().toString(Qt::ISODateWithMs));
+                utf8(v.toDateTime().toString(Qt::ISODateWithMs));
                 break;
             default:
-                text(v.toString());
+                utf8(v.toString());
                 break;
         }
     }

@@ -68,24 +68,11 @@ int tipoPeloCertificado(const QString& codseg) {
 }
 
 QVariant data(const QString& text) {
-    // Nearly every date comes as dd/mm/yyyy, digits only: read it in place.
-    if (text.size() == 10 && (text.at(2) == QLatin1Char('/') || text.at(2) == QLatin1Char('.')) &&
-        text.at(5) == text.at(2)) {
-        const auto part = [&](qsizetype from, qsizetype count) {
-            int n = 0;
-            for (qsizetype i = from; i < from + count; ++i) {
-                const char16_t c = text.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return -1;
-                n = n * 10 + (c - u'0');
-            }
-            return n;
-        };
-        const int d = part(0, 2);
-        const int m = part(3, 2);
-        const int y = part(6, 4);
-        if (d > 0 && m > 0 && y > 0 && QDate::isValid(y, m, d))
-            return dates::toIso(QDate(y, m, d));
+    // Nearly every date comes as dd/mm/yyyy: read without the copies below.
+    if (text.size() == 10 && text.at(2) == QLatin1Char('/') && text.at(5) == QLatin1Char('/')) {
+        const QDate d = dates::fromScreen(text);
+        if (d.isValid())
+            return dates::toIso(d);
     }
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char('/'));
