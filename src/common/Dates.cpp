@@ -60,20 +60,29 @@ void put(char16_t* out, int value, int width) {
 
 }  // namespace
 
-QString toIso(const QDate& d) {
+bool isoBytes(const QDate& d, char* out) {
     if (!d.isValid())
-        return QString();
+        return false;
     const auto [y, m, day] = partes(d);
     if (y < 1 || y > 9999)
-        return d.toString(kIso);
-    QString s(10, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(s.data());
-    put(out, y, 4);
-    out[4] = u'-';
-    put(out + 5, m, 2);
-    out[7] = u'-';
-    put(out + 8, day, 2);
-    return s;
+        return false;
+    const auto put = [out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + i] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    out[4] = '-';
+    put(5, m, 2);
+    out[7] = '-';
+    put(8, day, 2);
+    return true;
+}
+
+QString toIso(const QDate& d) {
+    char b[10];
+    if (isoBytes(d, b))
+        return QString::fromLatin1(b, sizeof b);
+    return d.isValid() ? d.toString(kIso) : QString();
 }
 QDate fromIso(const QString& text) {
     const QString t = text.trimmed();

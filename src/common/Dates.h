@@ -10,6 +10,9 @@
 namespace quorvel::dates {
 
 QString toIso(const QDate& d);  // "2026-12-31", empty for no date
+// The same as 10 bytes into OUT; false, with OUT untouched, for no date or a
+// year outside 1 to 9999.
+bool isoBytes(const QDate& d, char* out);
 QDate fromIso(const QString& text);
 QString toIsoDateTime(const QDateTime& dt);  // "2026-12-31 08:05:00"
 QDateTime fromIsoDateTime(const QString& text);

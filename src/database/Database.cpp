@@ -233,8 +233,9 @@ void appendUtf8(std::string& out, QStringView text) {
             *p++ = char(0x80 | ((cp >> 6) & 0x3F));
             *p++ = char(0x80 | (cp & 0x3F));
         } else {
+            const QByteArray qt = text.toUtf8();
             out.resize(start);
-            out += text.toUtf8().toStdString();
+            out.append(qt.constData(), size_t(qt.size()));
             return;
         }
     }
@@ -243,25 +244,11 @@ void appendUtf8(std::string& out, QStringView text) {
 
 // A date as the Qt SQLite driver binds it: ISO, empty when invalid.
 void appendIsoDate(std::string& out, const QDate& d) {
-    int y = 0;
-    int m = 0;
-    int day = 0;
-    d.getDate(&y, &m, &day);
-    if (!d.isValid() || y < 1 || y > 9999) {
-        appendUtf8(out, d.toString(Qt::ISODate));
-        return;
-    }
     char b[10];
-    const auto put = [&b](int at, int n, int digits) {
-        for (int i = digits - 1; i >= 0; --i, n /= 10)
-            b[at + i] = char('0' + n % 10);
-    };
-    put(0, y, 4);
-    b[4] = '-';
-    put(5, m, 2);
-    b[7] = '-';
-    put(8, day, 2);
-    out.append(b, sizeof b);
+    if (dates::isoBytes(d, b))
+        out.append(b, sizeof b);
+    else
+        appendUtf8(out, d.toString(Qt::ISODate));
 }
 
 // Binds VALUES as the Qt SQLite driver does, so that what is stored is the

@@ -142,6 +142,8 @@ void TestCommon::cp1252UpperKeepsLength() {
 void TestCommon::datesInTheirThreeForms() {
     const QDate d(2026, 3, 9);
     QCOMPARE(dates::toIso(d), QStringLiteral("2026-03-09"));
+    QCOMPARE(dates::toIso(QDate(999, 1, 2)), QStringLiteral("0999-01-02"));
+    QVERIFY(dates::toIso(QDate()).isNull());
     QCOMPARE(dates::toScreen(d), QStringLiteral("09/03/2026"));
     QCOMPARE(dates::toFile(d), QStringLiteral("09032026"));
     QCOMPARE(dates::toFile(QDate()), QStringLiteral("00000000"));
