@@ -47,9 +47,13 @@ QByteArray Embaralha_Linha(const QByteArray& plainLine) {
 
 QByteArray Desembaralha_Linha(const QByteArray& scrambledLine) {
     QByteArray out(scrambledLine.size(), Qt::Uninitialized);
+    // Every received line comes through here: plain pointers, no checks per
+    // byte.
+    const char* in = scrambledLine.constData();
+    char* plainOut = out.data();
     int parity = kStartParity;
     for (qsizetype i = 0; i < scrambledLine.size(); ++i) {
-        const auto s = static_cast<unsigned char>(scrambledLine.at(i));
+        const auto s = static_cast<unsigned char>(in[i]);
         const int shift = kOffset + parity;
         // A raised byte lies at kLowestPlain + shift or above; a lowered one
         // below it.
@@ -61,7 +65,7 @@ QByteArray Desembaralha_Linha(const QByteArray& scrambledLine) {
                                   byteName(s, i) +
                                   QStringLiteral(" não pode vir do embaralhamento."));
         }
-        out[i] = static_cast<char>(plain);
+        plainOut[i] = static_cast<char>(plain);
         parity = plain & 1;
     }
     return out;

@@ -8,6 +8,9 @@ namespace {
 
 const QString kSource = QStringLiteral("ARQUIVO TXT - ");
 const QByteArray kCrLf("\r\n");
+// Longer than any line of the exchange layouts; a longer line comes in
+// several parts.
+constexpr qint64 kParte = 4096;
 
 [[noreturn]] void fail(const QString& step, const QString& description) {
     throw Error::user(kSource + step, description);
@@ -54,7 +57,9 @@ QByteArray ArquivoTXT::LerLinha() {
     // Only CR LF ends a line; a lone LF stays inside it.
     QByteArray line;
     while (!m_file->atEnd()) {
-        const QByteArray part = m_file->readLine();
+        // In parts of a bounded size: without a bound Qt sizes every line's
+        // buffer for its whole read chunk.
+        const QByteArray part = m_file->readLine(kParte);
         if (part.isEmpty() && m_file->error() != QFileDevice::NoError) {
             const QString why = m_file->errorString();
             FecharArquivo();

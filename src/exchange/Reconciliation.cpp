@@ -181,32 +181,36 @@ const std::array<int, kComparados>& posicoesComparadas() {
 
 }  // namespace
 
-VidaFaturada VidaFaturada::fromRow(const Row& r, bool comparados) {
+VidaFaturada VidaFaturada::fromRow(const Row& r, LeituraVida leitura) {
     VidaFaturada v;
+    // What every walk needs: the life, its latest position and what links a
+    // spouse.
     v.VIDA_IDENT = r.integer(0);
     v.VIDA_TIPO = int(r.integer(1));
-    v.VIDA_NOME = semPreenchimento(r.text(2));
-    v.VIDA_DTNASC = r.date(3);
-    v.VIDA_SEXO = int(r.integer(4));
-    v.VIDA_ESTCIVIL = int(r.integer(5));
     v.VIDA_CPF = r.integer(6);
-    v.VIDA_PIS = r.integer(7);
-    v.VIDA_MATRICULA = r.integer(8);
-    v.VIDA_CERTIFIC = semPreenchimento(r.text(9));
-    v.VIDA_DOCTO_NUM = r.text(10);
-    v.VIDA_DOCTO_ORGAO = semPreenchimento(r.text(11));
-    v.VIDA_DOCTO_UF = semPreenchimento(r.text(12));
-    v.VIDA_DOCTO_EMISS = r.date(13);
-    v.VIDA_CAP_COBERT_1 = r.integer(14);
-    v.VIDA_PREMIO_TOTAL = r.money(15);
-    v.VIDA_SALARIO = r.money(16);
     v.VIDA_TPMOV = int(r.integer(17));
     v.VIDA_IDTITCONJ = r.integer(18);
-    v.VIDA_ADMISSAO = r.date(19);
     v.VIDA_ULT_POS = r.text(20).trimmed();
     v.VIDA_SEQ_MOV = r.integer(21);
-    v.VIDA_TP_MOV_ULT = int(r.integer(22));
-    if (comparados) {
+    if (leitura != LeituraVida::Comparacao) {
+        v.VIDA_NOME = semPreenchimento(r.text(2));
+        v.VIDA_DTNASC = r.date(3);
+        v.VIDA_SEXO = int(r.integer(4));
+        v.VIDA_ESTCIVIL = int(r.integer(5));
+        v.VIDA_PIS = r.integer(7);
+        v.VIDA_MATRICULA = r.integer(8);
+        v.VIDA_CERTIFIC = semPreenchimento(r.text(9));
+        v.VIDA_DOCTO_NUM = r.text(10);
+        v.VIDA_DOCTO_ORGAO = semPreenchimento(r.text(11));
+        v.VIDA_DOCTO_UF = semPreenchimento(r.text(12));
+        v.VIDA_DOCTO_EMISS = r.date(13);
+        v.VIDA_CAP_COBERT_1 = r.integer(14);
+        v.VIDA_PREMIO_TOTAL = r.money(15);
+        v.VIDA_SALARIO = r.money(16);
+        v.VIDA_ADMISSAO = r.date(19);
+        v.VIDA_TP_MOV_ULT = int(r.integer(22));
+    }
+    if (leitura != LeituraVida::Reconstrucao) {
         for (int i = 0; i < kComparados; ++i)
             v.comparados[size_t(i)] = r.value(posicoesComparadas()[size_t(i)]);
     }
@@ -218,7 +222,7 @@ namespace {
 // The billed lives of one invoice, one entry per life, as vidasDaFatura
 // describes; FN sees each once it is settled.
 void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 refatura,
-                    bool comparados, const std::function<void(VidaFaturada&)>& fn) {
+                    LeituraVida leitura, const std::function<void(VidaFaturada&)>& fn) {
     static const QString sql =
         QStringLiteral(
             "SELECT %1 FROM VIDAS WHERE VIDA_CODSBG = ? AND VIDA_FATURA = ? AND VIDA_REFAT = ? "
@@ -227,7 +231,7 @@ void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 ref
     std::optional<VidaFaturada> atual;
     bool ultimaPosicao = false;  // the entry of the current life is its latest position
     db.forEachRow(sql, {code, fatura, refatura}, [&](const Row& r) {
-        VidaFaturada v = VidaFaturada::fromRow(r, comparados);
+        VidaFaturada v = VidaFaturada::fromRow(r, leitura);
         const bool mesmaVida =
             atual && atual->VIDA_IDENT == v.VIDA_IDENT && atual->VIDA_TIPO == v.VIDA_TIPO;
         const bool ult = v.VIDA_ULT_POS == QLatin1String("S");
@@ -273,9 +277,9 @@ Percurso percurso(const std::vector<VidaFaturada>& vidas) {
     };
 }
 
-Percurso percurso(const VidasDaFatura& vidas, bool comparados) {
-    return [&vidas, comparados](const std::function<void(const VidaFaturada&)>& fn) {
-        vidas.paraCada(fn, comparados);
+Percurso percurso(const VidasDaFatura& vidas, LeituraVida leitura) {
+    return [&vidas, leitura](const std::function<void(const VidaFaturada&)>& fn) {
+        vidas.paraCada(fn, leitura);
     };
 }
 
@@ -284,7 +288,7 @@ Percurso percurso(const VidasDaFatura& vidas, bool comparados) {
 std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint64 fatura,
                                         qint64 refatura) {
     std::vector<VidaFaturada> out;
-    percorrerVidas(db, code, fatura, refatura, true,
+    percorrerVidas(db, code, fatura, refatura, LeituraVida::Tudo,
                    [&](VidaFaturada& v) { out.push_back(std::move(v)); });
     return out;
 }
@@ -314,8 +318,8 @@ int VidasDaFatura::contar() const {
 }
 
 void VidasDaFatura::paraCada(const std::function<void(const VidaFaturada&)>& fn,
-                             bool comparados) const {
-    percorrerVidas(m_db, m_code, m_fatura, m_refatura, comparados, [&](VidaFaturada& v) {
+                             LeituraVida leitura) const {
+    percorrerVidas(m_db, m_code, m_fatura, m_refatura, leitura, [&](VidaFaturada& v) {
         if (m_ligadas)
             ligar(m_identPorCpf, v);
         fn(v);
@@ -336,7 +340,7 @@ int conciliarMovimento(Sessao& s, const QString& code, const std::vector<VidaFat
 }
 
 int conciliarMovimento(Sessao& s, const QString& code, const VidasDaFatura& vidas, int tipoLog) {
-    return conciliar(s, code, percurso(vidas, true), vidas.contar(), tipoLog);
+    return conciliar(s, code, percurso(vidas, LeituraVida::Comparacao), vidas.contar(), tipoLog);
 }
 
 int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
@@ -346,8 +350,7 @@ int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Param
 
 int reconstruirMovimento(Sessao& s, const DestinoMovimento& destino, const Parametros& p,
                          const VidasDaFatura& vidas) {
-    // The rebuild compares nothing.
-    return reconstruir(s, destino, p, percurso(vidas, false), vidas.contar());
+    return reconstruir(s, destino, p, percurso(vidas, LeituraVida::Reconstrucao), vidas.contar());
 }
 
 namespace {

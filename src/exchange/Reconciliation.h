@@ -23,6 +23,10 @@ namespace exchange {
 inline constexpr int kComparados = 8;
 
 // One VIDAS row as the reconciliation and the rebuild read it.
+// What a walk over billed lives reads of each: everything, what the
+// reconciliation compares, or what the rebuild writes (all but comparados).
+enum class LeituraVida { Tudo, Comparacao, Reconstrucao };
+
 struct VidaFaturada {
     qint64 VIDA_IDENT = 0;
     int VIDA_TIPO = 1;
@@ -58,9 +62,8 @@ struct VidaFaturada {
         return VIDA_TIPO == 2 && identTitular != 0 ? identTitular : VIDA_IDENT;
     }
 
-    // A row of vidasDaFatura's SELECT; COMPARADOS false leaves comparados
-    // empty, for a walk that compares nothing.
-    static VidaFaturada fromRow(const Row& r, bool comparados = true);
+    // A row of vidasDaFatura's SELECT; what LEITURA leaves out stays empty.
+    static VidaFaturada fromRow(const Row& r, LeituraVida leitura = LeituraVida::Tudo);
 };
 
 // The billed lives of one invoice, one entry per life (identification and
@@ -85,8 +88,8 @@ public:
     // How many lives a walk gives.
     int contar() const;
     bool vazia() const { return contar() == 0; }
-    // COMPARADOS false: the lives come without comparados.
-    void paraCada(const std::function<void(const VidaFaturada&)>& fn, bool comparados = true) const;
+    void paraCada(const std::function<void(const VidaFaturada&)>& fn,
+                  LeituraVida leitura = LeituraVida::Tudo) const;
 
 private:
     Database& m_db;

@@ -692,7 +692,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("f.txt"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("one\r\ntwo\nstill two\r\n\r\nlast");
+        // Long lines, their CR LF falling on either side of the reader's
+        // parts.
+        QList<QByteArray> longas;
+        for (int n : {4094, 4095, 4096, 4097, 10000})
+            longas << QByteArray(n, char('a' + n % 26));
+        f.write("one\r\ntwo\nstill two\r\n\r\n");
+        for (const QByteArray& l : longas)
+            f.write(l + "\r\n");
+        f.write("last");
         f.close();
         ArquivoTXT t;
         t.AbrirArquivo(path, ArquivoTXT::Leitura, false);
@@ -700,7 +708,8 @@ private slots:
         while (!t.FimDoArquivo())
             lines << t.LerLinha();
         t.FecharArquivo();
-        QCOMPARE(lines, QList<QByteArray>({"one", "two\nstill two", "", "last"}));
+        QCOMPARE(lines, QList<QByteArray>({"one", "two\nstill two", ""}) + longas +
+                            QList<QByteArray>{"last"});
         try {
             t.AbrirArquivo(dir.filePath(QStringLiteral("missing")), ArquivoTXT::Leitura, false);
             QFAIL("opened a missing file");
