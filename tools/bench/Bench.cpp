@@ -1,10 +1,12 @@
 #include "tools/bench/Bench.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -50,6 +52,16 @@ double peakRssMb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+void freshCopy(const QString& from, const QString& to) {
+    std::filesystem::remove_all(to.toStdString());
+    if (QFileInfo(from).isDir())
+        std::filesystem::copy(from.toStdString(), to.toStdString(),
+                              std::filesystem::copy_options::recursive);
+    else
+        std::filesystem::copy_file(from.toStdString(), to.toStdString());
+    ::sync();
+}
+
 bool prepareInsertFloor(Database& db, const QString& dir, const QString& table, QString& floorDb,
                         QString& sqlFile) {
     floorDb = QDir(dir).filePath(QStringLiteral("floor.db"));
@@ -83,9 +95,7 @@ int bestAgainstFloor(const QString& name, const QString& base, const QString& wo
     double ours = -1;
     for (int run = 0; run < 3; ++run) {
         const QString dir = QDir(workDir).filePath(QStringLiteral("run%1").arg(run));
-        std::filesystem::remove_all(dir.toStdString());
-        std::filesystem::copy(base.toStdString(), dir.toStdString(),
-                              std::filesystem::copy_options::recursive);
+        freshCopy(base, dir);
         const double t = once(dir, run == 0, floorDb, sqlFile);
         if (t < 0)
             return 1;
@@ -97,8 +107,7 @@ int bestAgainstFloor(const QString& name, const QString& base, const QString& wo
     const QString emptyFloor = floorDb + QStringLiteral(".empty");
     std::filesystem::copy_file(floorDb.toStdString(), emptyFloor.toStdString());
     const double floor = bestOf(3, [&] {
-        std::filesystem::copy_file(emptyFloor.toStdString(), floorDb.toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing);
+        freshCopy(emptyFloor, floorDb);
         return sqliteShellSeconds(floorDb, sqlFile);
     });
 

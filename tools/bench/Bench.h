@@ -54,4 +54,9 @@ int bestAgainstFloor(const QString& name, const QString& base, const QString& wo
 // Peak resident memory of this process so far, in MB.
 double peakRssMb();
 
+// A fresh copy of the folder FROM at TO (replacing what is there), written
+// out before it is used: a timed commit would otherwise wait for the copy's
+// own writes.
+void freshCopy(const QString& from, const QString& to);
+
 }  // namespace quorvel::bench

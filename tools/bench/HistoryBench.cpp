@@ -7,7 +7,6 @@
 #include <QTextStream>
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
@@ -35,9 +34,7 @@ QString monthFile(const QString& dir, int month) {
 bool round(const QString& base, const QString& dir, std::array<double, kMonths>& best,
            qint64& rows) {
     QTextStream err(stderr);
-    std::filesystem::remove_all(dir.toStdString());
-    std::filesystem::copy(base.toStdString(), dir.toStdString(),
-                          std::filesystem::copy_options::recursive);
+    freshCopy(base, dir);
     RecordingInteraction ui;
     SystemClock clock;
     Database db(QStringLiteral("bench-history"));
