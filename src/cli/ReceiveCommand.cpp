@@ -32,12 +32,17 @@ bool mesmoConteudo(const QString& a, const QString& b) {
     return true;
 }
 
-// Processes one file in REC/ and deletes it when it went through; a file
-// that failed stays for the next reception of the subgroup.
-bool receber(Context& ctx, exchange::RECEPCAO& rec, const QString& path, bool carga) {
+// Processes one file in REC/ (PENDENTE: one an earlier run left there) and
+// deletes it when it went through; a file refused for good is set aside, one
+// that failed otherwise stays for the next reception of the subgroup.
+bool receber(Context& ctx, exchange::RECEPCAO& rec, const QString& path, bool carga,
+             bool pendente) {
     try {
+        rec.pendente = pendente;
         const bool ok = rec.Recebe(path, carga);
         Libera_Objetos();
+        if (ok && rec.jaRecebido())
+            ctx.err << exchange::kJaRecebido << Qt::endl;
         if (ok && !QFile::remove(path))
             ctx.err << "Arquivo processado não pôde ser removido: " << path << Qt::endl;
         return ok;
@@ -116,7 +121,7 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     } else if (!pendente.isEmpty()) {
         ctx.err << "Processando antes o arquivo pendente " << pendente << Qt::endl;
         // One refused for good was set aside: the new file may go through.
-        if (!receber(ctx, rec, pendente, carga) && QFileInfo::exists(pendente))
+        if (!receber(ctx, rec, pendente, carga, true) && QFileInfo::exists(pendente))
             return Failed;
     }
     if (!jaEmRec && !mesmoArquivo(source, alvo)) {
@@ -126,10 +131,12 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
             return Failed;
         }
     }
-    if (!receber(ctx, rec, alvo, carga))
+    if (!receber(ctx, rec, alvo, carga, jaEmRec))
         return Failed;
-    ctx.out << (carga ? "Atualização Efetuada com Sucesso" : "Arquivo recebido processado")
-            << Qt::endl;
+    if (!rec.jaRecebido()) {
+        ctx.out << (carga ? "Atualização Efetuada com Sucesso" : "Arquivo recebido processado")
+                << Qt::endl;
+    }
     return Ok;
 }
 

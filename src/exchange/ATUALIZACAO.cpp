@@ -124,7 +124,9 @@ void labelled(const QString& word, F&& write) {
 QString idadeImplPadrao(const CPY_Mestre& m) {
     qint64 last = 0;
     for (int i = 1; i <= 6; ++i) {
-        const qint64 age = v::numero(m.value(numerado(tipo1::IDADE_ATE, i))).toLongLong();
+        const qint64 age =
+            v::numero(m.value(numerado(tipo1::IDADE_ATE, i)), numerado(tipo1::IDADE_ATE, i).nome)
+                .toLongLong();
         if (age == 0)
             break;
         last = age;
@@ -145,8 +147,8 @@ void ATUALIZACAO::MESTRE_0(const CPY_Chave& chave) {
         if (chave.codigoSubgrupo() != code) {
             throw Error::user(QString(), kOutroSubgrupo);
         }
-        const qint64 fatura = v::numero(chave.NUMFAT).toLongLong();
-        const qint64 refatura = v::numero(chave.NUMREFAT).toLongLong();
+        const qint64 fatura = v::numero(chave.NUMFAT, "NUMFAT").toLongLong();
+        const qint64 refatura = v::numero(chave.NUMREFAT, "NUMREFAT").toLongLong();
         if (fatura > std::numeric_limits<qint32>::max() || fatura < 0 ||
             refatura > std::numeric_limits<qint16>::max() || refatura < 0) {
             throw Error::user(QString(), QStringLiteral("Número de fatura inválido: ") +
@@ -154,10 +156,12 @@ void ATUALIZACAO::MESTRE_0(const CPY_Chave& chave) {
         }
         m_estado.numeroFatura = qint32(fatura);
         m_estado.numeroRefatura = qint16(refatura);
+        // Its lives tell it as well as its FATURA row.
         if (m_sessao.Conexao.exists(
                 QStringLiteral("SELECT 1 FROM FATURA WHERE FAT_CODSBG = ? AND FAT_FATURA = ? "
-                               "AND FAT_REFATURA = ?"),
-                {code, fatura, refatura})) {
+                               "AND FAT_REFATURA = ? UNION ALL SELECT 1 FROM VIDAS WHERE "
+                               "VIDA_CODSBG = ? AND VIDA_FATURA = ? AND VIDA_REFAT = ?"),
+                {code, fatura, refatura, code, fatura, refatura})) {
             throw Error::user(QString(), kFaturaRepetida);
         }
         // The PARAMETRO row is replaced only once the whole master record is
@@ -187,65 +191,74 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
             {c(SBG_ESTADO), f(tipo0::SBG_ESTADO)},
             {c(SBG_CEP), f(tipo0::SBG_CEP)},
             {c(SBG_CGC), f(tipo0::SBG_CGC)},
-            {c(SBG_CAPMIN), v::numero(f(tipo1::CAP_MIN))},
+            {c(SBG_CAPMIN), v::numero(f(tipo1::CAP_MIN), tipo1::CAP_MIN.nome)},
         };
         for (int i = 1; i <= 6; ++i) {
             row.push_back(
-                {num("SBG_IDADE_MAX_", i), v::numero(m.value(numerado(tipo1::IDADE_ATE, i)))});
-            row.push_back({num("SBG_CAPMAX_", i), v::numero(m.value(numerado(tipo1::CAP_MAX, i)))});
+                {num("SBG_IDADE_MAX_", i), v::numero(m.value(numerado(tipo1::IDADE_ATE, i)),
+                                                     numerado(tipo1::IDADE_ATE, i).nome)});
+            row.push_back({num("SBG_CAPMAX_", i), v::numero(m.value(numerado(tipo1::CAP_MAX, i)),
+                                                            numerado(tipo1::CAP_MAX, i).nome)});
         }
         for (int i = 1; i <= 9; ++i) {
             row.push_back({num("SBG_COBERT_", i), m.value(numerado(tipo2::COBERTURAS, i))});
             row.push_back(
-                {num("SBG_PERCCOB_", i), v::centavos(m.value(numerado(tipo2::PERC_COBERT, i)))});
+                {num("SBG_PERCCOB_", i), v::centavos(m.value(numerado(tipo2::PERC_COBERT, i)),
+                                                     numerado(tipo2::PERC_COBERT, i).nome)});
         }
         const Row rest = {
-            {c(SBG_DTULTFAT), v::data(f(tipo1::DT_PROCESS))},
-            {c(SBG_DTPROXENV), v::data(f(tipo1::DT_LIM_ENV))},
+            {c(SBG_DTULTFAT), v::data(f(tipo1::DT_PROCESS), tipo1::DT_PROCESS.nome)},
+            {c(SBG_DTPROXENV), v::data(f(tipo1::DT_LIM_ENV), tipo1::DT_LIM_ENV.nome)},
             {c(SBG_DTULTENV), today},
             {c(SBG_DTULTREC), today},
-            {c(SBG_TPVALOR), v::numero(f(tipo1::TP_VALOR))},
-            {c(SBG_MULTSAL), v::numero(f(tipo1::MULT_SALARIO))},
-            {c(SBG_TPIDENT), v::numero(f(tipo1::TP_CONTR))},
-            {c(SBG_TPRESP), v::numero(f(tipo1::TP_RESPONS))},
+            {c(SBG_TPVALOR), v::numero(f(tipo1::TP_VALOR), tipo1::TP_VALOR.nome)},
+            {c(SBG_MULTSAL), v::numero(f(tipo1::MULT_SALARIO), tipo1::MULT_SALARIO.nome)},
+            {c(SBG_TPIDENT), v::numero(f(tipo1::TP_CONTR), tipo1::TP_CONTR.nome)},
+            {c(SBG_TPRESP), v::numero(f(tipo1::TP_RESPONS), tipo1::TP_RESPONS.nome)},
             {c(SBG_EMAILSUC), kSpace},
-            {c(SBG_TPIMPORT), v::numero(f(tipo1::TP_LAYOUT))},
-            {c(SBG_CORRETOR_COD), v::numero(f(tipo0::COD_CORR))},
+            {c(SBG_TPIMPORT), v::numero(f(tipo1::TP_LAYOUT), tipo1::TP_LAYOUT.nome)},
+            {c(SBG_CORRETOR_COD), v::numero(f(tipo0::COD_CORR), tipo0::COD_CORR.nome)},
             {c(SBG_CORRETOR_NOME), f(tipo0::NOME_CORR)},
-            {c(SBG_UP_COD), v::numero(f(tipo0::curto::COD_UP))},
+            {c(SBG_UP_COD), v::numero(f(tipo0::curto::COD_UP), tipo0::curto::COD_UP.nome)},
             {c(SBG_UP_NOME), f(tipo0::curto::NOME_UP)},
-            {c(SBG_ASSISTCOM_COD), v::numero(f(tipo1::ASSIST_COM_COD))},
+            {c(SBG_ASSISTCOM_COD), v::numero(f(tipo1::ASSIST_COM_COD), tipo1::ASSIST_COM_COD.nome)},
             {c(SBG_ASSISTCOM_NOME), f(tipo1::ASSIST_COM_NOME)},
             {c(SBG_FORMA_EMISSAO), f(tipo1::FORMA_PAGTO)},
             {c(SBG_ORDEM_EMISSAO), f(tipo1::ORDEM_EMISS)},
             {c(SBG_ASSISTENCIA), f(tipo2::ASSISTENCIA)},
-            {c(SBG_VLASSIST), v::centavos(f(tipo2::VALOR_ASSIS))},
-            {c(SBG_INICVIG), v::data(f(tipo1::INICVIG))},
-            {c(SBG_TERMVIG), v::data(f(tipo1::TERMVIG))},
+            {c(SBG_VLASSIST), v::centavos(f(tipo2::VALOR_ASSIS), tipo2::VALOR_ASSIS.nome)},
+            {c(SBG_INICVIG), v::data(f(tipo1::INICVIG), tipo1::INICVIG.nome)},
+            {c(SBG_TERMVIG), v::data(f(tipo1::TERMVIG), tipo1::TERMVIG.nome)},
             {c(SBG_CORRETOR_SUSEP), f(tipo0::SUSEP_CORR)},
-            {c(SBG_TIPO_CONJ), v::numero(f(tipo2::TP_CONJUGE))},
-            {c(SBG_PERC_CAP_CONJ), v::numero(f(tipo2::PERC_COB_CONJ))},
+            {c(SBG_TIPO_CONJ), v::numero(f(tipo2::TP_CONJUGE), tipo2::TP_CONJUGE.nome)},
+            {c(SBG_PERC_CAP_CONJ), v::numero(f(tipo2::PERC_COB_CONJ), tipo2::PERC_COB_CONJ.nome)},
             {c(SBG_BLOQ), 0},
             {c(SBG_CONTRIB), f(tipo0::CONTRIB)},
             {c(SBG_COBERT_FILHOS), f(tipo2::COBERT_FILHOS)},
-            {c(SBG_PERC_COB_FIL), v::numero(f(tipo2::PERC_COB_FIL))},
+            {c(SBG_PERC_COB_FIL), v::numero(f(tipo2::PERC_COB_FIL), tipo2::PERC_COB_FIL.nome)},
             {c(SBG_NOVO), f(tipo0::NOVO)},
             {c(SBG_IMPR_DPS), f(tipo1::IMPR_DPS)},
-            {c(SBG_IDADE_IMPL), v::numero(idadeImpl)},
+            {c(SBG_IDADE_IMPL), v::numero(idadeImpl, tipo1::IDADE_IMPL.nome)},
             {c(SBG_MIGR_NTV), novoSistema},
             {c(SBG_COD_NTV_TREV), f(tipo0::longo::CODSBG_TREV)},
-            {c(SBG_ESTR_VENDA), v::numero(f(tipo0::longo::ESTR_VENDA))},
-            {c(SBG_ESTR_APOIO), v::numero(f(tipo0::longo::ESTR_APOIO))},
-            {c(SBG_ACAO_VENDA), v::numero(f(tipo0::longo::ACAO_VENDA))},
-            {c(SBG_ACAO_APOIO), v::numero(f(tipo0::longo::ACAO_APOIO))},
+            {c(SBG_ESTR_VENDA),
+             v::numero(f(tipo0::longo::ESTR_VENDA), tipo0::longo::ESTR_VENDA.nome)},
+            {c(SBG_ESTR_APOIO),
+             v::numero(f(tipo0::longo::ESTR_APOIO), tipo0::longo::ESTR_APOIO.nome)},
+            {c(SBG_ACAO_VENDA),
+             v::numero(f(tipo0::longo::ACAO_VENDA), tipo0::longo::ACAO_VENDA.nome)},
+            {c(SBG_ACAO_APOIO),
+             v::numero(f(tipo0::longo::ACAO_APOIO), tipo0::longo::ACAO_APOIO.nome)},
             {c(SBG_DPS), f(tipo1::longo::SBG_DPS)},
             {c(SBG_FLG_MATR), f(tipo1::longo::FLG_MATRI)},
-            {c(SBG_DT_PROX_FAT), v::data(f(tipo1::longo::DT_PROX_FAT))},
+            {c(SBG_DT_PROX_FAT),
+             v::data(f(tipo1::longo::DT_PROX_FAT), tipo1::longo::DT_PROX_FAT.nome)},
             {c(SBG_NOME_ESTIP), f(tipo1::longo::NOME_ESTIPUL)},
-            {c(SBG_COD_CIA), v::numero(f(tipo2::longo::COD_CIA))},
-            {c(SBG_COD_UNID_EMIS), v::numero(f(tipo2::longo::COD_UNID_EMIS))},
-            {c(SBG_COD_RAMO), v::numero(f(tipo2::longo::COD_RAMO))},
-            {c(SBG_COD_PLANO), v::numero(f(tipo1::longo::PLANO))},
+            {c(SBG_COD_CIA), v::numero(f(tipo2::longo::COD_CIA), tipo2::longo::COD_CIA.nome)},
+            {c(SBG_COD_UNID_EMIS),
+             v::numero(f(tipo2::longo::COD_UNID_EMIS), tipo2::longo::COD_UNID_EMIS.nome)},
+            {c(SBG_COD_RAMO), v::numero(f(tipo2::longo::COD_RAMO), tipo2::longo::COD_RAMO.nome)},
+            {c(SBG_COD_PLANO), v::numero(f(tipo1::longo::PLANO), tipo1::longo::PLANO.nome)},
         };
         row.insert(row.end(), rest.begin(), rest.end());
         for (int i = 1; i <= 4; ++i)
@@ -262,7 +275,9 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
 
         // The rest of the file is read with the rules just received.
         Parametros& p = m_sessao.parametros;
-        const auto n = [&](const Campo& field) { return v::numero(f(field)).toLongLong(); };
+        const auto n = [&](const Campo& field) {
+            return v::numero(f(field), field.nome).toLongLong();
+        };
         p.SBG_TPIDENT = int(n(tipo1::TP_CONTR));
         p.SBG_TPVALOR = int(n(tipo1::TP_VALOR));
         p.SBG_CONTRIB = f(tipo0::CONTRIB);
@@ -280,10 +295,12 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
         p.SBG_COD_RAMO = n(tipo2::longo::COD_RAMO);
         p.SBG_COD_PLANO = n(tipo1::longo::PLANO);
         for (int i = 0; i < 6; ++i) {
-            p.SBG_IDADE_MAX[size_t(i)] =
-                int(v::numero(m.value(numerado(tipo1::IDADE_ATE, i + 1))).toLongLong());
-            p.SBG_CAPMAX[size_t(i)] =
-                v::numero(m.value(numerado(tipo1::CAP_MAX, i + 1))).toLongLong();
+            p.SBG_IDADE_MAX[size_t(i)] = int(v::numero(m.value(numerado(tipo1::IDADE_ATE, i + 1)),
+                                                       numerado(tipo1::IDADE_ATE, i + 1).nome)
+                                                 .toLongLong());
+            p.SBG_CAPMAX[size_t(i)] = v::numero(m.value(numerado(tipo1::CAP_MAX, i + 1)),
+                                                numerado(tipo1::CAP_MAX, i + 1).nome)
+                                          .toLongLong();
         }
         p.SBG_CAPMIN = n(tipo1::CAP_MIN);
         for (int i = 0; i < 6; ++i)
@@ -291,7 +308,7 @@ void ATUALIZACAO::ATUALIZA_PARAMETRO(const CPY_Mestre& m) {
         p.SBG_ORDEM_EMISSAO = f(tipo1::ORDEM_EMISS);
         p.SBG_FLG_MATR = f(tipo1::longo::FLG_MATRI);
         p.SBG_MIGR_NTV = novoSistema;
-        p.SBG_IDADE_IMPL = v::numero(idadeImpl).toLongLong();
+        p.SBG_IDADE_IMPL = v::numero(idadeImpl, tipo1::IDADE_IMPL.nome).toLongLong();
         m_estado.ordemEmissao = f(tipo1::ORDEM_EMISS);
         m_estado.agrupamento = f(tipo1::AGRUPAMENTO);
     });
@@ -302,14 +319,14 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
         using namespace db;
         const auto f = [&](const Campo& field) { return r.value(field); };
         const bool isShort = m_variant == Variant::Short;
-        const QString cpf = v::cpf11(f(tipo5::CPF));
+        const QString cpf = v::cpf11(f(tipo5::CPF), tipo5::CPF.nome);
         QVariant ident;
         switch (m_sessao.parametros.SBG_TPIDENT) {
             case 2:
-                ident = v::numero(f(tipo5::MATRICULA));
+                ident = v::numero(f(tipo5::MATRICULA), tipo5::MATRICULA.nome);
                 break;
             case 3:
-                ident = v::numero(f(tipo5::PIS));
+                ident = v::numero(f(tipo5::PIS), tipo5::PIS.nome);
                 break;
             default:
                 ident = v::numero(cpf);
@@ -323,41 +340,44 @@ void ATUALIZACAO::ATUALIZA_VIDAS(const CPY_Vida& r) {
         static InsertFixo row(VIDAS);
         row.inicio();
         row.add(VIDA_CODSBG, r.codigoSubgrupo())
-            .add(VIDA_FATURA, v::numero(r.NUMFAT))
-            .add(VIDA_REFAT, v::numero(r.NUMREFAT))
+            .add(VIDA_FATURA, v::numero(r.NUMFAT, "NUMFAT"))
+            .add(VIDA_REFAT, v::numero(r.NUMREFAT, "NUMREFAT"))
             .add(VIDA_CERTIFIC, isShort ? f(tipo5::CODSEG) + f(tipo5::DIGSEG) : f(tipo5::CODSEG))
             .add(VIDA_IDENT, ident)
             .add(VIDA_TIPO, isShort ? QVariant(v::tipoPeloCertificado(f(tipo5::CODSEG)))
-                                    : v::numero(f(tipo5::DIGSEG)))
-            .add(VIDA_CPF, v::numero(cpf))
-            .add(VIDA_PIS, v::numero(f(tipo5::PIS)))
-            .add(VIDA_MATRICULA, v::numero(f(tipo5::MATRICULA)))
+                                    : v::numero(f(tipo5::DIGSEG), tipo5::DIGSEG.nome))
+            .add(VIDA_CPF, v::numeroOuNulo(cpf))
+            .add(VIDA_PIS, v::numeroOuNulo(f(tipo5::PIS), tipo5::PIS.nome))
+            .add(VIDA_MATRICULA, v::numeroOuNulo(f(tipo5::MATRICULA), tipo5::MATRICULA.nome))
             .add(VIDA_DOCTO_NUM, f(tipo5::NUM_DOC))
             .add(VIDA_DOCTO_ORGAO, f(tipo5::ORGAO_DOC))
             .add(VIDA_DOCTO_UF, f(tipo5::UF_DOC))
-            .add(VIDA_DOCTO_EMISS, v::data(f(tipo5::EMISS_DOC)))
+            .add(VIDA_DOCTO_EMISS, v::data(f(tipo5::EMISS_DOC), tipo5::EMISS_DOC.nome))
             .add(VIDA_NOME, f(tipo5::NOMESEG))
-            .add(VIDA_DTNASC, v::data(f(tipo5::DTNAS)))
-            .add(VIDA_ESTCIVIL, v::numero(f(tipo5::ESTCIVIL)))
-            .add(VIDA_SEXO, v::numero(f(tipo5::SEXO)))
+            .add(VIDA_DTNASC, v::data(f(tipo5::DTNAS), tipo5::DTNAS.nome))
+            .add(VIDA_ESTCIVIL, v::numeroOuNulo(f(tipo5::ESTCIVIL), tipo5::ESTCIVIL.nome))
+            .add(VIDA_SEXO, v::numeroOuNulo(f(tipo5::SEXO), tipo5::SEXO.nome))
             .add(VIDA_MA_INCL, f(tipo5::MAINC))
             .add(VIDA_MA_ALTER, f(tipo5::MAALT));
         for (size_t i = 0; i < 9; ++i)
-            row.add(kCapitais[i], v::numero(r.value(tipo5::CAP_COBERT[i])));
-        row.add(VIDA_PREMIO_AP, v::centavos(f(tipo5::PR_AP)))
-            .add(VIDA_PREMIO_VG, v::centavos(f(tipo5::PR_VGA)))
-            .add(VIDA_PREMIO_TOTAL, v::centavos(f(tipo5::PR_TOTAL)))
-            .add(VIDA_TPMOV, v::numero(f(tipo5::TPMOV)))
-            .add(VIDA_IDTITCONJ, v::numero(f(tipo5::longo::IDTITCONJ)))
-            .add(VIDA_ADMISSAO, v::data(f(tipo5::longo::ADMISSAO)))
-            .add(VIDA_SALARIO, v::centavos(f(tipo5::longo::SALARIO)))
+            row.add(kCapitais[i],
+                    v::numero(r.value(tipo5::CAP_COBERT[i]), tipo5::CAP_COBERT[i].nome));
+        row.add(VIDA_PREMIO_AP, v::centavos(f(tipo5::PR_AP), tipo5::PR_AP.nome))
+            .add(VIDA_PREMIO_VG, v::centavos(f(tipo5::PR_VGA), tipo5::PR_VGA.nome))
+            .add(VIDA_PREMIO_TOTAL, v::centavos(f(tipo5::PR_TOTAL), tipo5::PR_TOTAL.nome))
+            .add(VIDA_TPMOV, v::numero(f(tipo5::TPMOV), tipo5::TPMOV.nome))
+            .add(VIDA_IDTITCONJ,
+                 v::numero(f(tipo5::longo::IDTITCONJ), tipo5::longo::IDTITCONJ.nome))
+            .add(VIDA_ADMISSAO, v::data(f(tipo5::longo::ADMISSAO), tipo5::longo::ADMISSAO.nome))
+            .add(VIDA_SALARIO, v::centavos(f(tipo5::longo::SALARIO), tipo5::longo::SALARIO.nome))
             .add(VIDA_ULT_POS, f(tipo5::longo::ULT_POS))
-            .add(VIDA_SEQ_MOV, v::numero(f(tipo5::longo::SEQ_MOV)))
-            .add(VIDA_TP_MOV_ULT, v::numero(f(tipo5::longo::TP_MOV_MULT)))
-            .add(VIDA_QM, v::numero(f(tipo5::longo::QM)));
+            .add(VIDA_SEQ_MOV, v::numero(f(tipo5::longo::SEQ_MOV), tipo5::longo::SEQ_MOV.nome))
+            .add(VIDA_TP_MOV_ULT,
+                 v::numero(f(tipo5::longo::TP_MOV_MULT), tipo5::longo::TP_MOV_MULT.nome))
+            .add(VIDA_QM, v::numero(f(tipo5::longo::QM), tipo5::longo::QM.nome));
         row.exec(m_sessao.Conexao);
-        m_estado.numeroFatura = qint32(v::numero(r.NUMFAT).toLongLong());
-        m_estado.numeroRefatura = qint16(v::numero(r.NUMREFAT).toLongLong());
+        m_estado.numeroFatura = qint32(v::numero(r.NUMFAT, "NUMFAT").toLongLong());
+        m_estado.numeroRefatura = qint16(v::numero(r.NUMREFAT, "NUMREFAT").toLongLong());
     });
 }
 
@@ -375,10 +395,10 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
             const auto s = [&](const Campo& field) { return b.value(field); };
             row = {
                 {c(FAT_CODSBG), b.codigoSubgrupo()},
-                {c(FAT_FATURA), v::numero(b.NUMFAT)},
-                {c(FAT_REFATURA), v::numero(b.NUMREFAT)},
-                {c(FAT_DTVENCTO), v::data(s(tipo6::curto::DTVCTO))},
-                {c(FAT_DTEMISS), v::data(s(tipo6::curto::DTEMIS))},
+                {c(FAT_FATURA), v::numero(b.NUMFAT, "NUMFAT")},
+                {c(FAT_REFATURA), v::numero(b.NUMREFAT, "NUMREFAT")},
+                {c(FAT_DTVENCTO), v::data(s(tipo6::curto::DTVCTO), tipo6::curto::DTVCTO.nome)},
+                {c(FAT_DTEMISS), v::data(s(tipo6::curto::DTEMIS), tipo6::curto::DTEMIS.nome)},
                 {c(FAT_SUBGRUPO), s(tipo6::curto::SUBGRUPO)},
                 {c(FAT_PARCELA), s(tipo6::curto::PARCELA)},
                 {c(FAT_NUMDOCTO), s(tipo6::curto::NUMDOCTO)},
@@ -391,7 +411,8 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                 {c(FAT_CARTEIRA), s(tipo6::curto::CARTEIRA)},
                 {c(FAT_ACEITE), s(tipo6::curto::ACEITE)},
                 {c(FAT_MOEDA), s(tipo6::curto::MOEDA)},
-                {c(FAT_QTDE), v::numero(s(tipo6::curto::QTDE_MOEDA))},
+                {c(FAT_QTDE),
+                 v::numero(s(tipo6::curto::QTDE_MOEDA), tipo6::curto::QTDE_MOEDA.nome)},
                 {c(FAT_LOCPGTO_1), s(tipo7::curto::LOCPGTO1)},
                 {c(FAT_LOCPGTO_2), s(tipo7::curto::LOCPGTO2)},
                 {c(FAT_DESCR_1), s(tipo8::curto::DESCRICAO[0])},
@@ -399,17 +420,20 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                 {c(FAT_DESCR_3), s(tipo8::curto::DESCRICAO[2])},
                 {c(FAT_DESCR_4), s(tipo8::curto::DESCRICAO[3])},
                 {c(FAT_DESCR_QUIT), s(tipo6::curto::DESCR_PREST_QUIT)},
-                {c(FAT_VALOR), v::centavos(s(tipo6::curto::PREMIO_TOT))},
-                {c(FAT_VL_PROLABORE), v::centavos(s(tipo6::curto::PROLOBORE))},
-                {c(FAT_IR_PROLABORE), v::centavos(s(tipo6::curto::IRPROLABORE))},
+                {c(FAT_VALOR),
+                 v::centavos(s(tipo6::curto::PREMIO_TOT), tipo6::curto::PREMIO_TOT.nome)},
+                {c(FAT_VL_PROLABORE),
+                 v::centavos(s(tipo6::curto::PROLOBORE), tipo6::curto::PROLOBORE.nome)},
+                {c(FAT_IR_PROLABORE),
+                 v::centavos(s(tipo6::curto::IRPROLABORE), tipo6::curto::IRPROLABORE.nome)},
             };
         } else {
             row = {
                 {c(FAT_CODSBG), t.codigoSubgrupo()},
-                {c(FAT_FATURA), v::numero(t.NUMFAT)},
-                {c(FAT_REFATURA), v::numero(t.NUMREFAT)},
-                {c(FAT_DTVENCTO), v::data(f(tipo9::DTVENCTO))},
-                {c(FAT_DTEMISS), v::data(f(tipo9::DTEMISS))},
+                {c(FAT_FATURA), v::numero(t.NUMFAT, "NUMFAT")},
+                {c(FAT_REFATURA), v::numero(t.NUMREFAT, "NUMREFAT")},
+                {c(FAT_DTVENCTO), v::data(f(tipo9::DTVENCTO), tipo9::DTVENCTO.nome)},
+                {c(FAT_DTEMISS), v::data(f(tipo9::DTEMISS), tipo9::DTEMISS.nome)},
             };
             for (const char* col : {FAT_SUBGRUPO, FAT_PARCELA, FAT_NUMDOCTO, FAT_COD_BANCO,
                                     FAT_NOME_BANCO, FAT_AGENCIA, FAT_CEDENTE, FAT_BARRAS,
@@ -425,36 +449,43 @@ void ATUALIZACAO::ATUALIZA_FATURA(const CPY_Totalizador& t,
                 row.push_back({c(col), 0.0});
         }
         const Row totals = {
-            {c(FAT_PREMIO_VG), v::centavos(f(tipo9::TOT_PR_VGA))},
-            {c(FAT_PREMIO_AP), v::centavos(f(tipo9::TOT_PR_AP))},
-            {c(FAT_PREMIO_TOT), v::centavos(f(tipo9::TOT_PR_TOTAL))},
-            {c(FAT_PG_ANTECIP), v::centavos(f(tipo9::PAGTO_ANTEC))},
-            {c(FAT_VL_ABERTO), v::centavos(f(tipo9::curto::VAL_ABERTO))},
-            {c(FAT_VL_TOTAL), v::centavos(f(tipo9::VALOR_TOTAL))},
-            {c(FAT_IOF), v::centavos(f(tipo9::TOT_IOF))},
-            {c(FAT_VIDAS_TOT), v::numero(f(tipo9::QTD_VIDAS))},
-            {c(FAT_VIDAS_INCL), v::numero(f(tipo9::QTD_INC))},
-            {c(FAT_VIDAS_ALTER), v::numero(f(tipo9::QTD_ALT))},
-            {c(FAT_VIDAS_EXCL), v::numero(f(tipo9::QTD_EXC))},
-            {c(FAT_DTINICVIG), v::data(f(tipo9::DT_INICVIG))},
-            {c(FAT_DTTERMVIG), v::data(f(tipo9::DT_TERMVIG))},
+            {c(FAT_PREMIO_VG), v::centavos(f(tipo9::TOT_PR_VGA), tipo9::TOT_PR_VGA.nome)},
+            {c(FAT_PREMIO_AP), v::centavos(f(tipo9::TOT_PR_AP), tipo9::TOT_PR_AP.nome)},
+            {c(FAT_PREMIO_TOT), v::centavos(f(tipo9::TOT_PR_TOTAL), tipo9::TOT_PR_TOTAL.nome)},
+            {c(FAT_PG_ANTECIP), v::centavos(f(tipo9::PAGTO_ANTEC), tipo9::PAGTO_ANTEC.nome)},
+            {c(FAT_VL_ABERTO),
+             v::centavos(f(tipo9::curto::VAL_ABERTO), tipo9::curto::VAL_ABERTO.nome)},
+            {c(FAT_VL_TOTAL), v::centavos(f(tipo9::VALOR_TOTAL), tipo9::VALOR_TOTAL.nome)},
+            {c(FAT_IOF), v::centavos(f(tipo9::TOT_IOF), tipo9::TOT_IOF.nome)},
+            {c(FAT_VIDAS_TOT), v::numero(f(tipo9::QTD_VIDAS), tipo9::QTD_VIDAS.nome)},
+            {c(FAT_VIDAS_INCL), v::numero(f(tipo9::QTD_INC), tipo9::QTD_INC.nome)},
+            {c(FAT_VIDAS_ALTER), v::numero(f(tipo9::QTD_ALT), tipo9::QTD_ALT.nome)},
+            {c(FAT_VIDAS_EXCL), v::numero(f(tipo9::QTD_EXC), tipo9::QTD_EXC.nome)},
+            {c(FAT_DTINICVIG), v::data(f(tipo9::DT_INICVIG), tipo9::DT_INICVIG.nome)},
+            {c(FAT_DTTERMVIG), v::data(f(tipo9::DT_TERMVIG), tipo9::DT_TERMVIG.nome)},
             {c(FAT_LIT_QUIT), f(tipo9::curto::LIT_QUIT_COMPL)},
             {c(FAT_LIT_RENOV), f(tipo9::curto::RENOVACAO)},
-            {c(FAT_FLAG_IOF), v::numero(f(tipo9::FLAG_IOF))},
+            {c(FAT_FLAG_IOF), v::numero(f(tipo9::FLAG_IOF), tipo9::FLAG_IOF.nome)},
             {c(FAT_EMISSAO), m_estado.ordemEmissao},
             {c(FAT_AGRUP), m_estado.agrupamento},
             {c(FAT_LANC_FINANC), f(tipo9::longo::LANC_FINANC)},
-            {c(FAT_RET_IMPOSTO), v::centavos(f(tipo9::longo::RET_IMPOSTO))},
-            {c(FAT_NUMERO_FAC), v::numero(f(tipo9::longo::NUMERO_FAC))},
-            {c(FAT_ACERTO_COBR), v::centavos(f(tipo9::longo::ACERTO_COBR))},
-            {c(FAT_ACERTO_DEVOL), v::centavos(f(tipo9::longo::ACERTO_DEVOL))},
-            {c(FAT_PRO_LABORE), v::centavos(f(tipo9::longo::PRO_LABORE))},
-            {c(FAT_SIAPE), v::centavos(f(tipo9::longo::VAL_SIAPE))},
+            {c(FAT_RET_IMPOSTO),
+             v::centavos(f(tipo9::longo::RET_IMPOSTO), tipo9::longo::RET_IMPOSTO.nome)},
+            {c(FAT_NUMERO_FAC),
+             v::numero(f(tipo9::longo::NUMERO_FAC), tipo9::longo::NUMERO_FAC.nome)},
+            {c(FAT_ACERTO_COBR),
+             v::centavos(f(tipo9::longo::ACERTO_COBR), tipo9::longo::ACERTO_COBR.nome)},
+            {c(FAT_ACERTO_DEVOL),
+             v::centavos(f(tipo9::longo::ACERTO_DEVOL), tipo9::longo::ACERTO_DEVOL.nome)},
+            {c(FAT_PRO_LABORE),
+             v::centavos(f(tipo9::longo::PRO_LABORE), tipo9::longo::PRO_LABORE.nome)},
+            {c(FAT_SIAPE), v::centavos(f(tipo9::longo::VAL_SIAPE), tipo9::longo::VAL_SIAPE.nome)},
         };
         row.insert(row.end(), totals.begin(), totals.end());
         for (int i = 1; i <= 9; ++i)
-            row.push_back({num("FAT_CAP_COBERT_", i),
-                           v::numero(t.value(numerado(tipo9::TOT_CAP_COBERT, i)))});
+            row.push_back(
+                {num("FAT_CAP_COBERT_", i), v::numero(t.value(numerado(tipo9::TOT_CAP_COBERT, i)),
+                                                      numerado(tipo9::TOT_CAP_COBERT, i).nome)});
         insert(m_sessao.Conexao, FATURA, row);
     });
 }
@@ -465,8 +496,8 @@ void ATUALIZACAO::ATUALIZA_BOLETO_NTV(const CPY_Bol_ntv& b) {
         const auto s = [&](const Campo& field) { return b.value(field); };
         Row row = {
             {c(BOL_CODSBG), b.codigoSubgrupo()},
-            {c(BOL_FATURA), v::numero(b.NUMFAT)},
-            {c(BOL_REFATURA), v::numero(b.NUMREFAT)},
+            {c(BOL_FATURA), v::numero(b.NUMFAT, "NUMFAT")},
+            {c(BOL_REFATURA), v::numero(b.NUMREFAT, "NUMREFAT")},
             {c(BOL_PRODUTO), s(tipo6::longo::PRODUTO_ntv)},
             {c(BOL_COD_BANCO), s(tipo6::longo::COD_BCO_ntv)},
             {c(BOL_PARCELA), s(tipo6::longo::PARCELA_ntv)},
@@ -513,8 +544,8 @@ void ATUALIZACAO::ATUALIZA_LAYOUT(const CPY_LAYOUT& l) {
         for (const Campo& campo : recebido::leiaute::kCampos) {
             const std::string_view nome(campo.nome);
             const bool isText = nome.starts_with("LAY_TIP_") || nome.starts_with("LAY_LIT_");
-            row.push_back(
-                {c(campo.nome), isText ? v::texto(l.value(campo)) : v::numero(l.value(campo))});
+            row.push_back({c(campo.nome), isText ? v::texto(l.value(campo))
+                                                 : v::numero(l.value(campo), campo.nome)});
         }
         Database& db = m_sessao.Conexao;
         Transaction t(db);

@@ -142,7 +142,10 @@ void ConnectionRoads::receive() {
     const QString file = recFile(QStringLiteral("M"));
     bool received = false;
     try {
-        received = m_svc.recebe(file, false, m_mode, m_option == Option::Enviar);
+        // What waited is processed: it may be the file of a reception that
+        // committed and was stopped before it deleted the file.
+        received = m_svc.recebe(file, false, m_mode, m_option == Option::Enviar,
+                                waiting && !fetched && !isTest());
     } catch (const Error& e) {
         separarRecusado(m_s, file, e, kLogRecepcao);
         throw;
@@ -201,7 +204,7 @@ void ConnectionRoads::transferCheck() {
         return;
     }
     const QString file = recFile(QStringLiteral("P"));
-    if (!m_svc.recebe(file, false, m_mode, m_option == Option::Enviar))
+    if (!m_svc.recebe(file, false, m_mode, m_option == Option::Enviar, false))
         return;
     setBloq(0);
     QFile::remove(file);
@@ -261,7 +264,7 @@ void ConnectionRoads::initialLoad() {
                 "novamente!"));
         }
         const QString file = recFile(QStringLiteral("C"));
-        if (m_svc.recebe(file, true, m_mode, false)) {
+        if (m_svc.recebe(file, true, m_mode, false, false)) {
             warn(QStringLiteral("Atualização Efetuada com Sucesso"));
             QFile::remove(file);
         }

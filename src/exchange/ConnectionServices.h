@@ -31,11 +31,11 @@ public:
     virtual bool preValidacao(int mode) = 0;
     // Writes the send file into ENV/ and gives its name without folder.
     virtual QString gerarTxt() = 0;
-    // Processes a received file in reception MODE; SENDCHOSEN when the screen's option is the send.
-    // A successful invoice reception also releases the subgroup (SBG_BLOQ = 0) inside the same
-    // transaction.
-    virtual bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
-                        bool sendChosen) = 0;
+    // Processes a received file in reception MODE; SENDCHOSEN when the screen's option is the send;
+    // PENDING when the file is one an earlier run left in REC/ (RECEPCAO::pendente). A successful
+    // invoice reception also releases the subgroup (SBG_BLOQ = 0) inside the same transaction.
+    virtual bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode, bool sendChosen,
+                        bool pending) = 0;
     virtual TransferNotice lastTransfer() const = 0;
     // True when the failure was already written to the control log by the
     // operation that raised it.

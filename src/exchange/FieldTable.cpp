@@ -59,8 +59,14 @@ int RecordLayout::length() const {
 }
 
 QString cutField(const QString& line, int column, int width) {
-    // Trimmed before it is copied: one allocation per field.
-    return QStringView(line).mid(column - 1, width).trimmed().toString();
+    // Trimmed before it is copied: one allocation per field. Only spaces pad
+    // a field; any other byte (a non-breaking space) is part of its value.
+    QStringView v = QStringView(line).mid(column - 1, width);
+    while (!v.isEmpty() && v.front() == QLatin1Char(' '))
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == QLatin1Char(' '))
+        v.chop(1);
+    return v.toString();
 }
 
 FieldValues cutFields(const QString& line, const std::vector<FieldSpec>& fields) {

@@ -38,6 +38,8 @@ struct FieldSpec {
     int width;
     // The name's number (numeroDoCampo) in the received layouts; -1 elsewhere.
     int numero = -1;
+    // A received line cannot do without it (ReceivedLayouts.cpp).
+    bool obrigatorio = false;
     int end() const { return column + width - 1; }
 };
 
@@ -53,6 +55,9 @@ struct FieldDefault {
 struct RecordLayout {
     std::vector<FieldSpec> fields;
     std::vector<FieldDefault> defaults;
+    // The last column of the last required field: a line at least this long
+    // holds every required field whole.
+    int obrigatorioAte = 0;
     // Last significant column of the line.
     int length() const;
 };
@@ -66,11 +71,12 @@ int numeroDoCampo(const QString& name);
 // The number of a field's name; looked up once per field and thread.
 int numeroDoCampo(const Campo& c);
 
-// Cuts LINE by the fields of LAYOUT, each value trimmed of spaces; a field
+// Cuts LINE by the fields of LAYOUT, each value trimmed of spaces (only
+// spaces); a field
 // beyond the end of a short line is empty.
 FieldValues cutFields(const QString& line, const std::vector<FieldSpec>& fields);
 
-// One field, trimmed; empty past the end of the line.
+// One field, trimmed of spaces; empty past the end of the line.
 QString cutField(const QString& line, int column, int width);
 inline QString cutField(const QString& line, const Campo& c) {
     return cutField(line, c.coluna, c.largura);

@@ -52,10 +52,11 @@ QString LiveConnectionServices::gerarTxt() {
 }
 
 bool LiveConnectionServices::recebe(const QString& path, bool initialLoad, ModoRecepcao mode,
-                                    bool sendChosen) {
+                                    bool sendChosen, bool pending) {
     RECEPCAO& r = recepcao();
     r.modo = mode;
     r.enviar = sendChosen;
+    r.pendente = pending;
     return r.Recebe(path, initialLoad);
 }
 

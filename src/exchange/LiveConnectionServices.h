@@ -29,7 +29,8 @@ public:
     bool backup() override;
     bool preValidacao(int mode) override;
     QString gerarTxt() override;
-    bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode, bool sendChosen) override;
+    bool recebe(const QString& path, bool initialLoad, ModoRecepcao mode, bool sendChosen,
+                bool pending) override;
     TransferNotice lastTransfer() const override;
     bool failureLogged(const Error& e) const override;
 

@@ -1,9 +1,13 @@
 #include "exchange/ReceivedFile.h"
 
+#include <algorithm>
+
 #include "common/Cp1252.h"
 #include "common/Dates.h"
+#include "common/Error.h"
 #include "common/Scrambler.h"
 #include "exchange/ArquivoTXT.h"
+#include "exchange/ReceptionCheck.h"
 
 namespace quorvel::exchange {
 
@@ -46,10 +50,28 @@ std::vector<QString> readReceivedLines(const QString& path, LineUnscrambler unsc
 RecordAssembler::RecordAssembler(ColecoesRecebidas& colecoes, Variant variant, QDate today)
     : m_col(colecoes), m_variant(variant), m_today(today) {}
 
+void RecordAssembler::recusar(const QString& motivo) const {
+    throw Error::user(QString(), kIntegridade + QStringLiteral(": linha ") +
+                                     QString::number(m_linha) + QStringLiteral(", ") + motivo);
+}
+
 void RecordAssembler::cut(const QString& line, QChar type, int sequence, CPY_Registro& rec) const {
     const RecordLayout* layout = receivedLayout(type, m_variant, sequence);
     if (!layout)
         return;
+    // A line may come without its trailing blanks; one that ends before a
+    // required field, or inside it with nothing of it left, was cut.
+    if (line.size() < layout->obrigatorioAte) {
+        for (const FieldSpec& f : layout->fields) {
+            if (!f.obrigatorio || f.end() <= line.size())
+                continue;
+            const QStringView resto = QStringView(line).mid(f.column - 1);
+            if (std::all_of(resto.begin(), resto.end(),
+                            [](QChar c) { return c == QLatin1Char(' '); }))
+                recusar(QStringLiteral("registro ") + type + QStringLiteral(": campo ") + f.name +
+                        QStringLiteral(" cortado pelo fim da linha"));
+        }
+    }
     const int prefixCount = int(keyPrefixFields().size());
     rec.reserve(qsizetype(layout->fields.size() + layout->defaults.size()) - prefixCount);
     for (size_t i = size_t(prefixCount); i < layout->fields.size(); ++i) {
@@ -66,9 +88,18 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line) {
     return feed(line, cutKeyPrefix(line));
 }
 
+int RecordAssembler::linhaDoTipo(QChar type) const {
+    if (type < QLatin1Char('0') || type > QLatin1Char('9'))
+        return 0;
+    return m_linhaDoTipo[type.unicode() - '0'];
+}
+
 RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPrefix& prefix) {
+    ++m_linha;
     const QString key = prefix.key();
     const QChar type = prefix.TIPO_REGISTRO.size() == 1 ? prefix.TIPO_REGISTRO.at(0) : QChar();
+    if (type >= QLatin1Char('0') && type <= QLatin1Char('9'))
+        m_linhaDoTipo[type.unicode() - '0'] = m_linha;
     if (!key.isEmpty()) {
         const qsizetype before = m_keys.size();
         m_keys.insert(key);
@@ -121,6 +152,11 @@ RecordAssembler::Result RecordAssembler::feed(const QString& line, const KeyPref
             vida.setPrefix(prefix);
             cut(line, type, 0, vida);
             if (!isShort) {
+                // The long layout's digit is the life's type: titular or spouse.
+                const QString tipoVida = vida.value(recebido::tipo5::DIGSEG);
+                if (tipoVida != QLatin1String("1") && tipoVida != QLatin1String("2"))
+                    recusar(QStringLiteral("registro 5: campo DIGSEG (tipo da vida) \"") +
+                            tipoVida + QStringLiteral("\" não é 1 nem 2"));
                 namespace vl = recebido::tipo5::longo;
                 vida.set(vl::ADMISSAO, slashedDate(vida.value(vl::ADMISSAO)));
                 if (vida.value(vl::QM).isEmpty())

@@ -58,12 +58,18 @@ public:
     // Room for the keys of about N lines.
     void reserve(qsizetype n) { m_keys.reserve(n); }
 
-    // Cuts LINE keyed by its own prefix.
+    // Cuts LINE keyed by its own prefix. A line that ends before one of its
+    // layout's required fields, or a life of a type the layout does not
+    // have, raises quorvel::Error naming the line and the field.
     Result feed(const QString& line);
     // Cuts LINE keyed by PREFIX (a transfer file re-keys its lines).
     Result feed(const QString& line, const KeyPrefix& prefix);
 
     Variant variant() const { return m_variant; }
+    // The number (from 1) of the last line fed, and of the last line of
+    // record type TYPE ('0'..'9'; 0 when none came).
+    int linha() const { return m_linha; }
+    int linhaDoTipo(QChar type) const;
     // The master record being assembled (types 0 to 2).
     const CPY_Mestre& mestreAtual() const { return m_mestre; }
     // The key under which the current slip is filed.
@@ -72,8 +78,12 @@ public:
 private:
     void cut(const QString& line, QChar type, int sequence, CPY_Registro& rec) const;
 
+    [[noreturn]] void recusar(const QString& motivo) const;
+
     ColecoesRecebidas& m_col;
     QSet<QString> m_keys;  // of every line so far: a key comes once
+    int m_linha = 0;
+    int m_linhaDoTipo[10] = {};
     Variant m_variant;
     QDate m_today;
     CPY_Mestre m_mestre;

@@ -32,4 +32,8 @@ const RecordLayout* receivedLayout(QChar type, Variant variant, int sequence = 0
 // Whether NAME is a field (or a default) of some received layout.
 bool isReceivedField(const QString& name);
 
+// The record type ('0'..'9') whose line carries the field NAME in VARIANT;
+// null when none does.
+QChar tipoDoCampo(const QString& name, Variant variant);
+
 }  // namespace quorvel::exchange

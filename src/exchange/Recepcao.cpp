@@ -9,6 +9,7 @@
 #include "exchange/ATUALIZACAO.h"
 #include "exchange/ArquivoTXT.h"
 #include "exchange/LifeLineMovement.h"
+#include "exchange/ReceivedValues.h"
 #include "exchange/ReceptionCheck.h"
 #include "exchange/Reconciliation.h"
 #include "movement/MovementWriters.h"
@@ -19,7 +20,6 @@ namespace quorvel::exchange {
 namespace {
 
 const QString kArquivoAusente = QStringLiteral("Arquivo recebido não encontrado");
-const QString kIntegridade = QStringLiteral("Erro de Integridade no Arquivo Recebido");
 const QString kValidando = QStringLiteral("Aguarde. Validando Arquivo Recebido.");
 const QString kProcessando = QStringLiteral("Aguarde. Processando Arquivo Recebido.");
 
@@ -46,6 +46,29 @@ bool numericoNaoZero(const QString& code) {
     return ok && n != 0;
 }
 
+// A value the file holds that is not one names the line it stands in: that
+// of the field's record type (a master record is written at its third line).
+Error naLinha(const Error& e, const RecordAssembler& montador) {
+    QString d = e.description();
+    for (const QString& inicio : {valores::kValorInvalido, valores::kDataInvalida}) {
+        const QString prefixo = inicio + QStringLiteral(": ");
+        if (!d.startsWith(prefixo))
+            continue;
+        int linha = montador.linha();
+        static const QString kCampo = QStringLiteral("campo ");
+        if (d.mid(prefixo.size()).startsWith(kCampo)) {
+            const qsizetype de = prefixo.size() + kCampo.size();
+            const QString nome = d.mid(de, d.indexOf(QLatin1Char(':'), de) - de);
+            if (const int n = montador.linhaDoTipo(tipoDoCampo(nome, montador.variant())))
+                linha = n;
+        }
+        d.insert(prefixo.size(),
+                 QStringLiteral("linha ") + QString::number(linha) + QStringLiteral(", "));
+        return Error(e.number(), e.source(), d);
+    }
+    return e;
+}
+
 // The record filed under KEY. A file whose lines come out of order can
 // leave a key with nothing behind it: the file is refused, never read past.
 template <class T>
@@ -63,16 +86,18 @@ QString recebidoPendente(const Paths& paths, QChar kind, const QString& code) {
 }
 
 QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog) {
-    if (e.description() != kOutroSubgrupo && e.description() != kFaturaRepetida &&
-        !recusaPorLimite(e.description()))
+    if (!recusaDefinitiva(e.description()))
         return {};
     const QString pasta = s.paths.recDir() + QStringLiteral("/recusados");
     if (!Paths::makeOwnerOnlyFolder(pasta))
         return {};
     const QFileInfo info(path);
-    const QString nome = info.completeBaseName() + QLatin1Char('_') +
-                         s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                         QLatin1Char('.') + info.suffix();
+    const QString base = info.completeBaseName() + QLatin1Char('_') +
+                         s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    // Two refusals within one second keep both files.
+    QString nome = base + QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo::exists(pasta + QLatin1Char('/') + nome); ++n)
+        nome = base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + info.suffix();
     const QString destino = pasta + QLatin1Char('/') + nome;
     if (!renameDurably(path, destino))
         return {};
@@ -115,6 +140,7 @@ void RECEPCAO::reiniciar() {
     novoEstipulante.clear();
     m_vidasRecebidas = 0;
     m_diferencas = 0;
+    m_jaRecebido = false;
 }
 
 QString RECEPCAO::resumo(bool cargaInicial) const {
@@ -146,7 +172,7 @@ void RECEPCAO::gravaControle(int status, const QString& texto) {
     Grava_Controle(m_s, tipoLog(), status, texto);
 }
 
-void RECEPCAO::verificar(const QString& path) {
+ConteudoRecebido RECEPCAO::verificar(const QString& path, bool cargaInicial) {
     if (!QFileInfo(path).isFile())
         throw Error::user(kRecebeSource, kArquivoAusente);
     const qint64 size = QFileInfo(path).size();
@@ -160,11 +186,32 @@ void RECEPCAO::verificar(const QString& path) {
         }
     });
     m_s.ui.progressEnd();
-    if (!arquivoCompleto(c, modo))
+    if (!arquivoCompleto(c, modo, !cargaInicial && modo != ModoRecepcao::Transferencia))
         throw Error::user(kRecebeSource, kIntegridade);
     // A transfer file acts on the subgroup it names: only the selected one.
     if (modo == ModoRecepcao::Transferencia && c.codigo != m_s.CodSubgrupo)
         throw Error::user(kRecebeSource, kOutroSubgrupo);
+    return c;
+}
+
+// The invoice of C is in the database as a reception leaves it: its FATURA
+// row and as many VIDAS rows as the file has life lines (both are written in
+// one transaction).
+bool RECEPCAO::faturaInteira(const ConteudoRecebido& c) const {
+    namespace k = recebido::chave;
+    if (c.codigo != m_s.CodSubgrupo || c.vidas == 0)
+        return false;
+    const std::optional<qint64> fatura = valores::digitos(c.fatura.left(k::NUMFAT.largura));
+    const std::optional<qint64> refatura = valores::digitos(c.fatura.mid(k::NUMFAT.largura));
+    if (!fatura || !refatura)
+        return false;
+    Database& db = m_s.Conexao;
+    return db.exists(QStringLiteral("SELECT 1 FROM FATURA WHERE FAT_CODSBG = ? AND FAT_FATURA = ? "
+                                    "AND FAT_REFATURA = ?"),
+                     {c.codigo, *fatura, *refatura}) &&
+           db.count(QStringLiteral("SELECT count(*) FROM VIDAS WHERE VIDA_CODSBG = ? AND "
+                                   "VIDA_FATURA = ? AND VIDA_REFAT = ?"),
+                    {c.codigo, *fatura, *refatura}) == c.vidas;
 }
 
 namespace {
@@ -205,7 +252,12 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
     reiniciar();
     Database& db = m_s.Conexao;
     try {
-        verificar(path);
+        const ConteudoRecebido c = verificar(path, cargaInicial);
+        if (pendente && !cargaInicial && modo != ModoRecepcao::Transferencia && faturaInteira(c)) {
+            m_jaRecebido = true;
+            m_s.ui.status(kJaRecebido);
+            return true;
+        }
         const CacheGrande cache(db);
         Transaction tx(db);
         ATUALIZACAO at(m_s, m_estado, variantForMode(modo));
@@ -282,97 +334,101 @@ void RECEPCAO::despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at
     };
     qint64 lidos = 0;
     int linhas = 0;
-    while (!arquivo.FimDoArquivo()) {
-        const QByteArray raw = arquivo.LerLinha();
-        lidos += raw.size() + 2;
-        if (++linhas % kPasso == 0) {
-            m_s.ui.progressSet(progresso(lidos));
-            m_s.ui.keepAlive();
-        }
-        const QString line = decodeReceivedLine(raw, unscramble);
-        KeyPrefix prefix = cutKeyPrefix(line);
+    try {
+        while (!arquivo.FimDoArquivo()) {
+            const QByteArray raw = arquivo.LerLinha();
+            lidos += raw.size() + 2;
+            if (++linhas % kPasso == 0) {
+                m_s.ui.progressSet(progresso(lidos));
+                m_s.ui.keepAlive();
+            }
+            const QString line = decodeReceivedLine(raw, unscramble);
+            KeyPrefix prefix = cutKeyPrefix(line);
 
-        if (transferencia) {
-            if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
-                prefix.CODSBG = novoCodigo.left(chave::CODSBG.largura);
-                prefix.DIGSBG = novoCodigo.mid(chave::CODSBG.largura, chave::DIGSBG.largura);
-            } else if (colunas(line, tipo0::longo::FLG_GRUPO_PRINC) == QLatin1String("S")) {
-                grupoPrincipal = QStringLiteral("S");
-                novoEstipulante = cutField(line, tipo0::SBG_NOME);
-                novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
-                BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
-                // The new code split as the key prefix holds it.
-                prefix.CODSBG =
-                    cutField(line, tipo0::longo::CODSBG_TREV.coluna, chave::CODSBG.largura);
-                prefix.DIGSBG =
-                    cutField(line, tipo0::longo::CODSBG_TREV.coluna + chave::CODSBG.largura,
-                             chave::DIGSBG.largura);
-            } else {
-                grupoPrincipal = QStringLiteral("N");
-                novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
-                BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
-                novoCodigo = cutField(line, tipo0::longo::COD_TREV[0]);
-                prefix.TIPO_REGISTRO = QStringLiteral("99");  // nothing more to do with it
-            }
-        }
-
-        const RecordAssembler::Result r = montador.feed(line, prefix);
-        switch (r.what) {
-            case RecordAssembler::Completed::Master0: {
-                at.MESTRE_0(registro(m_col.chaves, r.key));
-                const CPY_Mestre& m = montador.mestreAtual();
-                novoCodigo = m.value(tipo0::longo::CODSBG_TREV);
-                guardarCodigos(m, tipo0::longo::COD_TREV, 0);
-                break;
-            }
-            case RecordAssembler::Completed::Master1: {
-                const CPY_Mestre& m = montador.mestreAtual();
-                guardarCodigos(m, tipo1::longo::COD_TREV, tipo0::longo::COD_TREV.size());
-                break;
-            }
-            case RecordAssembler::Completed::Master: {
-                const CPY_Mestre m = registro(m_col.mestres, r.key);
-                at.ATUALIZA_PARAMETRO(m);
-                guardarCodigos(m, tipo2::longo::COD_TREV,
-                               tipo0::longo::COD_TREV.size() + tipo1::longo::COD_TREV.size());
-                break;
-            }
-            case RecordAssembler::Completed::Layout:
-                GRAVA_COL_LAYOUT(at, r.key);
-                break;
-            case RecordAssembler::Completed::Life: {
-                const CPY_Vida vida = registro(m_col.vidas, r.key);
-                if (transferencia || cargaInicial) {
-                    const DestinoMovimento destino{m_s.CodSubgrupo, modo, novoCodigo};
-                    TABELA_MOVIM_INCL(m_s.Conexao, m_s.ui, destino,
-                                      movimentoDaLinha(vida, variant, m_s.parametros, today));
+            if (transferencia) {
+                if (prefix.TIPO_REGISTRO != QLatin1String("0")) {
+                    prefix.CODSBG = novoCodigo.left(chave::CODSBG.largura);
+                    prefix.DIGSBG = novoCodigo.mid(chave::CODSBG.largura, chave::DIGSBG.largura);
+                } else if (colunas(line, tipo0::longo::FLG_GRUPO_PRINC) == QLatin1String("S")) {
+                    grupoPrincipal = QStringLiteral("S");
+                    novoEstipulante = cutField(line, tipo0::SBG_NOME);
+                    novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
+                    BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
+                    // The new code split as the key prefix holds it.
+                    prefix.CODSBG =
+                        cutField(line, tipo0::longo::CODSBG_TREV.coluna, chave::CODSBG.largura);
+                    prefix.DIGSBG =
+                        cutField(line, tipo0::longo::CODSBG_TREV.coluna + chave::CODSBG.largura,
+                                 chave::DIGSBG.largura);
                 } else {
-                    at.ATUALIZA_VIDAS(vida);
+                    grupoPrincipal = QStringLiteral("N");
+                    novoCodigo = cutField(line, tipo0::longo::CODSBG_TREV);
+                    BLOQUEAR_SUBGRUPO(prefix.CODSBG + prefix.DIGSBG);
+                    novoCodigo = cutField(line, tipo0::longo::COD_TREV[0]);
+                    prefix.TIPO_REGISTRO = QStringLiteral("99");  // nothing more to do with it
                 }
-                ++m_vidasRecebidas;
-                // Written: no need to hold tens of thousands of lives in
-                // memory.
-                m_col.vidas.Remove(r.key);
-                break;
             }
-            case RecordAssembler::Completed::Slip:
-                m_chaveBoleto = montador.chaveBoleto();
-                break;
-            case RecordAssembler::Completed::SlipNtv:
-                m_chaveBoleto = r.key;
-                at.ATUALIZA_BOLETO_NTV(registro(m_col.boletosNtv, r.key));
-                break;
-            case RecordAssembler::Completed::Totals: {
-                std::optional<CPY_Boleto> boleto;
-                // Only the short layout's slip goes into FATURA.
-                if (!m_chaveBoleto.isEmpty() && variant == Variant::Short)
-                    boleto = registro(m_col.boletos, m_chaveBoleto);
-                at.ATUALIZA_FATURA(registro(m_col.totais, r.key), boleto);
-                break;
+
+            const RecordAssembler::Result r = montador.feed(line, prefix);
+            switch (r.what) {
+                case RecordAssembler::Completed::Master0: {
+                    at.MESTRE_0(registro(m_col.chaves, r.key));
+                    const CPY_Mestre& m = montador.mestreAtual();
+                    novoCodigo = m.value(tipo0::longo::CODSBG_TREV);
+                    guardarCodigos(m, tipo0::longo::COD_TREV, 0);
+                    break;
+                }
+                case RecordAssembler::Completed::Master1: {
+                    const CPY_Mestre& m = montador.mestreAtual();
+                    guardarCodigos(m, tipo1::longo::COD_TREV, tipo0::longo::COD_TREV.size());
+                    break;
+                }
+                case RecordAssembler::Completed::Master: {
+                    const CPY_Mestre m = registro(m_col.mestres, r.key);
+                    at.ATUALIZA_PARAMETRO(m);
+                    guardarCodigos(m, tipo2::longo::COD_TREV,
+                                   tipo0::longo::COD_TREV.size() + tipo1::longo::COD_TREV.size());
+                    break;
+                }
+                case RecordAssembler::Completed::Layout:
+                    GRAVA_COL_LAYOUT(at, r.key);
+                    break;
+                case RecordAssembler::Completed::Life: {
+                    const CPY_Vida vida = registro(m_col.vidas, r.key);
+                    if (transferencia || cargaInicial) {
+                        const DestinoMovimento destino{m_s.CodSubgrupo, modo, novoCodigo};
+                        TABELA_MOVIM_INCL(m_s.Conexao, m_s.ui, destino,
+                                          movimentoDaLinha(vida, variant, m_s.parametros, today));
+                    } else {
+                        at.ATUALIZA_VIDAS(vida);
+                    }
+                    ++m_vidasRecebidas;
+                    // Written: no need to hold tens of thousands of lives in
+                    // memory.
+                    m_col.vidas.Remove(r.key);
+                    break;
+                }
+                case RecordAssembler::Completed::Slip:
+                    m_chaveBoleto = montador.chaveBoleto();
+                    break;
+                case RecordAssembler::Completed::SlipNtv:
+                    m_chaveBoleto = r.key;
+                    at.ATUALIZA_BOLETO_NTV(registro(m_col.boletosNtv, r.key));
+                    break;
+                case RecordAssembler::Completed::Totals: {
+                    std::optional<CPY_Boleto> boleto;
+                    // Only the short layout's slip goes into FATURA.
+                    if (!m_chaveBoleto.isEmpty() && variant == Variant::Short)
+                        boleto = registro(m_col.boletos, m_chaveBoleto);
+                    at.ATUALIZA_FATURA(registro(m_col.totais, r.key), boleto);
+                    break;
+                }
+                case RecordAssembler::Completed::Nothing:
+                    break;
             }
-            case RecordAssembler::Completed::Nothing:
-                break;
         }
+    } catch (const Error& e) {
+        throw naLinha(e, montador);
     }
     arquivo.FecharArquivo();
     m_s.ui.progressEnd();

@@ -8,6 +8,7 @@
 #include "exchange/Collections.h"
 #include "exchange/EstadoRecepcao.h"
 #include "exchange/ReceivedFile.h"
+#include "exchange/ReceptionCheck.h"
 #include "session/SharedOps.h"
 
 namespace quorvel {
@@ -19,10 +20,10 @@ namespace quorvel::exchange {
 class ATUALIZACAO;
 
 inline const QString kRecebeSource = QStringLiteral("RECEBER - Recebe");
-// Refusals no later attempt can change.
-inline const QString kOutroSubgrupo =
-    QStringLiteral("Arquivo recebido não pertence a subgrupo selecionado");
-inline const QString kFaturaRepetida = QStringLiteral("Fatura recebida processada anteriormente");
+// A file left in REC/ whose invoice the database already holds whole: the
+// reception that wrote it was stopped before it could delete the file.
+inline const QString kJaRecebido =
+    QStringLiteral("Fatura já recebida anteriormente: o arquivo deixado em REC/ foi removido");
 
 // Turns a received file (invoice "M", initial load "C", policy transfer "P")
 // into database content, in one transaction.
@@ -37,6 +38,11 @@ public:
     // and whether the connection screen's "Enviar Movimentação" is chosen.
     ModoRecepcao modo = ModoRecepcao::Novo;
     bool enviar = false;
+    // The file is one an earlier run left in REC/: when the database already
+    // holds its invoice whole, that run committed and was stopped before it
+    // deleted the file. Recebe then writes nothing and returns true, and
+    // jaRecebido() tells the caller (who deletes the file as after success).
+    bool pendente = false;
     LineUnscrambler unscramble = defaultUnscrambler();
 
     // What a transfer leaves for the caller.
@@ -64,11 +70,14 @@ public:
     // every reception and by Libera_Objetos).
     const ColecoesRecebidas& colecoes() const { return m_col; }
     const EstadoRecepcao& estado() const { return m_estado; }
+    // The last Recebe found its invoice already received (see pendente).
+    bool jaRecebido() const { return m_jaRecebido; }
     void Libera();
 
 private:
     void reiniciar();
-    void verificar(const QString& path);
+    ConteudoRecebido verificar(const QString& path, bool cargaInicial);
+    bool faturaInteira(const ConteudoRecebido& c) const;
     void despachar(const QString& path, bool cargaInicial, ATUALIZACAO& at);
     void concluirFatura();
     void transferirMovimento(const QString& code);
@@ -84,6 +93,7 @@ private:
     QString m_chaveBoleto;
     int m_vidasRecebidas = 0;
     int m_diferencas = 0;  // control-log entries of the reconciliation
+    bool m_jaRecebido = false;
     Liberacao m_liberacao;
 };
 
@@ -91,11 +101,13 @@ private:
 // anything new is fetched for it; empty when there is none.
 QString recebidoPendente(const Paths& paths, QChar kind, const QString& code);
 
-// A file refused for a reason no retry can change (an invoice already
-// received, another subgroup's file, a file or a line over its cap) would block every later
-// reception of the subgroup: it is set aside in REC/recusados/ (under its name and the time) and
-// the control log (type TIPOLOG) says where and why. Anything else may succeed later and stays.
-// Returns the new path, empty when it stays.
+// A file refused for a reason no retry can change (recusaDefinitiva: an
+// invoice already received, another subgroup's file, a file or a line over
+// its cap, a file not whole or out of order, a line cut short, a value that
+// is not one) would block every later reception of the subgroup: it is set
+// aside in REC/recusados/ (under its name and the time) and the control log
+// (type TIPOLOG) says where and why. Anything else (a database error) may
+// succeed later and stays. Returns the new path, empty when it stays.
 QString separarRecusado(Sessao& s, const QString& path, const Error& e, int tipoLog);
 
 // Removes every other letter-case spelling of PATH's name from its folder

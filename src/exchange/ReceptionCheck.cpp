@@ -8,6 +8,7 @@
 #include "common/Error.h"
 #include "common/Scrambler.h"
 #include "exchange/ReceivedLayouts.h"
+#include "exchange/ReceivedValues.h"
 
 namespace quorvel::exchange {
 
@@ -26,6 +27,15 @@ public:
     void linha(QChar tipo, int sequencia) {
         ++m_linhas;
         const char t = char(tipo.unicode());
+        // A slip runs from its 6 through its 7 and 8 lines.
+        if (m_noBoleto && t != '7' && t != '8')
+            fecharBoleto();
+        if (t == '6') {
+            m_noBoleto = true;
+            m_oitos = 0;
+        }
+        if (t == '8' && sequencia >= 1 && sequencia <= 3)
+            m_oitos |= 1 << (sequencia - 1);
         if (m_anterior == '6' && t != '7')
             m_emOrdem = false;  // a slip's 6 is followed by its 7
         if (m_anterior == '7' && t != '8')
@@ -71,13 +81,23 @@ public:
         m_anterior = t;
     }
     // A lone type 0 line (a transfer notice) is a master on its own.
-    void fim(ConteudoRecebido& c) const {
+    void fim(ConteudoRecebido& c) {
+        if (m_noBoleto)
+            fecharBoleto();
         const bool seisAberto = m_anterior == '6';
         c.emOrdem = m_emOrdem && !seisAberto && (m_linhas == 1 || m_linhas >= 3);
         c.boletoSemUm8 = m_boletoSemUm8 || m_anterior == '7';
+        c.boletoSemTres8 = m_boletoSemTres8;
+        c.terminaEmTotais = m_anterior == '9';
     }
 
 private:
+    void fecharBoleto() {
+        if (m_oitos != 0b111)
+            m_boletoSemTres8 = true;
+        m_noBoleto = false;
+    }
+
     int m_linhas = 0;
     char m_anterior = 0;
     int m_sequencia8 = 0;
@@ -85,6 +105,9 @@ private:
     bool m_visto9 = false;
     bool m_emOrdem = true;
     bool m_boletoSemUm8 = false;
+    bool m_noBoleto = false;
+    int m_oitos = 0;  // the type 8 sequences 1 to 3 of the open slip, one bit each
+    bool m_boletoSemTres8 = false;
 };
 
 }  // namespace
@@ -112,6 +135,21 @@ void verificarTamanhoRecebido(const QString& path) {
 
 bool recusaPorLimite(const QString& description) {
     return description == kArquivoGrande || description == kLinhaLonga;
+}
+
+bool recusaDefinitiva(const QString& description) {
+    static const QString kPrefixos[] = {
+        kIntegridade,
+        valores::kValorInvalido,
+        valores::kDataInvalida,
+        QStringLiteral("Número de fatura inválido"),
+        QStringLiteral("Chave já existente na coleção"),
+    };
+    if (recusaPorLimite(description) || description == kOutroSubgrupo ||
+        description == kFaturaRepetida)
+        return true;
+    return std::any_of(std::begin(kPrefixos), std::end(kPrefixos),
+                       [&](const QString& p) { return description.startsWith(p); });
 }
 
 ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(qint64)>& advance) {
@@ -143,11 +181,13 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
             break;
         }
         raw.chop(2);
+        QByteArray plain;
         QString line;
         try {
             // Every byte is unscrambled (a damaged one anywhere counts); only
-            // the key is looked at.
-            line = cp1252::decode(Desembaralha_Linha(raw).left(kTamanhoChave));
+            // the key is looked at, and the counts of the totals line.
+            plain = Desembaralha_Linha(raw);
+            line = cp1252::decode(plain.left(kTamanhoChave));
         } catch (const Error&) {
             c.linhasIntegras = false;  // a damaged byte
             break;
@@ -164,6 +204,13 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
         }
         c.tipos[size_t(tipo.unicode() - '0')] = true;
         ordem.linha(tipo, cutField(line, k::SEQUENCIA).toInt());
+        if (tipo == QLatin1Char('5')) {
+            ++c.vidas;
+        } else if (tipo == QLatin1Char('9')) {
+            const QString totais = cp1252::decode(plain);
+            c.totalVidas = cutField(totais, recebido::tipo9::QTD_VIDAS);
+            c.totalExclusoes = cutField(totais, recebido::tipo9::QTD_EXC);
+        }
         // The subgroup with its digit, the invoice with its rebilling, as
         // they stand.
         const QString codigo = line.left(k::DIGSBG.ultima());
@@ -182,9 +229,9 @@ ConteudoRecebido examinarRecebido(const QString& path, const std::function<void(
     return c;
 }
 
-bool arquivoCompleto(const ConteudoRecebido& c, ModoRecepcao modo) {
+bool arquivoCompleto(const ConteudoRecebido& c, ModoRecepcao modo, bool fatura) {
     const bool curto = modo == ModoRecepcao::Antigo;
-    if (!c.linhasIntegras || !c.emOrdem || (curto && c.boletoSemUm8))
+    if (!c.linhasIntegras || !c.emOrdem || (curto ? c.boletoSemUm8 : c.boletoSemTres8))
         return false;
     const bool transferencia = modo == ModoRecepcao::Transferencia;
 
@@ -200,14 +247,24 @@ bool arquivoCompleto(const ConteudoRecebido& c, ModoRecepcao modo) {
     const bool layoutAusente = !c.tem(3) && !c.tem(4);
     if (!layoutCompleto && !layoutAusente)
         return false;
-    const bool boletoCompleto = curto ? (c.tem(6) && c.tem(7) && c.tem(8)) : (c.tem(6) && c.tem(7));
+    const bool boletoCompleto = c.tem(6) && c.tem(7) && c.tem(8);
     const bool boletoAusente = !c.tem(6) && !c.tem(7) && !c.tem(8);
     if (!boletoCompleto && !boletoAusente)
         return false;
 
-    const bool fatura = !boletoAusente || c.tem(9);
-    if (fatura && !c.tem(5))
+    const bool cobranca = !boletoAusente || c.tem(9);
+    if (cobranca && !c.tem(5))
         return false;
+    // An invoice cut after some of its lives, or missing one, bills fewer
+    // lives than its totals count: every life line is there or none is.
+    if (fatura && !transferencia && c.tem(5)) {
+        if (!c.terminaEmTotais)
+            return false;
+        const std::optional<qint64> emVigor = valores::digitos(c.totalVidas);
+        const std::optional<qint64> exclusoes = valores::digitos(c.totalExclusoes);
+        if (!emVigor || !exclusoes || *emVigor + *exclusoes != c.vidas)
+            return false;
+    }
     return true;
 }
 

@@ -249,22 +249,41 @@ void percorrerVidas(Database& db, const QString& code, qint64 fatura, qint64 ref
         fn(*atual);
 }
 
-QHash<qint64, qint64> identsDosConjuges(Database& db, const QString& code) {
+// What links a billed spouse to the movement: each spouse row's CPF and
+// identification, and the titulars' identifications.
+struct Conjuges {
     QHash<qint64, qint64> identPorCpf;
-    db.forEachRow(QStringLiteral("SELECT MOV_CPF, MOV_IDENT FROM MOVIMENTO WHERE MOV_CODSBG = ? "
-                                 "AND MOV_TIPO = 2"),
+    QSet<qint64> titulares;
+};
+
+Conjuges conjugesDoMovimento(Database& db, const QString& code) {
+    Conjuges c;
+    db.forEachRow(QStringLiteral("SELECT MOV_TIPO, MOV_CPF, MOV_IDENT FROM MOVIMENTO WHERE "
+                                 "MOV_CODSBG = ? AND MOV_TIPO IN (1, 2)"),
                   {code}, [&](const Row& r) {
-                      if (r.integer(0) != 0)
-                          identPorCpf.insert(r.integer(0), r.integer(1));
+                      if (r.integer(0) == 1)
+                          c.titulares.insert(r.integer(2));
+                      else if (r.integer(1) != 0)
+                          c.identPorCpf.insert(r.integer(1), r.integer(2));
                   });
-    return identPorCpf;
+    return c;
 }
 
-void ligar(const QHash<qint64, qint64>& identPorCpf, VidaFaturada& v) {
+void ligar(const QHash<qint64, qint64>& identPorCpf, const QSet<qint64>& titulares,
+           VidaFaturada& v) {
     if (v.VIDA_TIPO != 2)
         return;
     const auto it = v.VIDA_CPF != 0 ? identPorCpf.constFind(v.VIDA_CPF) : identPorCpf.cend();
-    v.identTitular = it != identPorCpf.cend() ? *it : v.VIDA_IDTITCONJ;
+    if (it == identPorCpf.cend()) {
+        v.identTitular = v.VIDA_IDTITCONJ;
+        return;
+    }
+    v.identTitular = *it;
+    // Billed under another titular the subgroup has: the spouse moves to it.
+    if (v.VIDA_IDTITCONJ != 0 && v.VIDA_IDTITCONJ != *it && titulares.contains(v.VIDA_IDTITCONJ)) {
+        v.titularAnterior = *it;
+        v.identTitular = v.VIDA_IDTITCONJ;
+    }
 }
 
 // A walk over billed lives, however they are kept.
@@ -294,16 +313,18 @@ std::vector<VidaFaturada> vidasDaFatura(Database& db, const QString& code, qint6
 }
 
 void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas) {
-    const QHash<qint64, qint64> identPorCpf = identsDosConjuges(db, code);
+    const Conjuges c = conjugesDoMovimento(db, code);
     for (VidaFaturada& v : vidas)
-        ligar(identPorCpf, v);
+        ligar(c.identPorCpf, c.titulares, v);
 }
 
 VidasDaFatura::VidasDaFatura(Database& db, QString code, qint64 fatura, qint64 refatura)
     : m_db(db), m_code(std::move(code)), m_fatura(fatura), m_refatura(refatura) {}
 
 void VidasDaFatura::ligarConjuges() {
-    m_identPorCpf = identsDosConjuges(m_db, m_code);
+    Conjuges c = conjugesDoMovimento(m_db, m_code);
+    m_identPorCpf = std::move(c.identPorCpf);
+    m_titulares = std::move(c.titulares);
     m_ligadas = true;
 }
 
@@ -321,7 +342,7 @@ void VidasDaFatura::paraCada(const std::function<void(const VidaFaturada&)>& fn,
                              LeituraVida leitura) const {
     percorrerVidas(m_db, m_code, m_fatura, m_refatura, leitura, [&](VidaFaturada& v) {
         if (m_ligadas)
-            ligar(m_identPorCpf, v);
+            ligar(m_identPorCpf, m_titulares, v);
         fn(v);
     });
 }
@@ -423,12 +444,18 @@ int conciliar(Sessao& s, const QString& code, const Percurso& vidas, int total, 
                     prefixo = prefixoVida(v.VIDA_IDENT, v.VIDA_TIPO);
                 return prefixo;
             };
-            const auto it = porVida.constFind(Chave(v.identMovimento(), v.VIDA_TIPO));
+            // A spouse that moves to another titular is found where it was.
+            const qint64 ident = v.titularAnterior != 0 ? v.titularAnterior : v.identMovimento();
+            const auto it = porVida.constFind(Chave(ident, v.VIDA_TIPO));
             if (it == porVida.cend()) {
                 grava(prefixoDaVida() + kNaoEncontrado);
             } else {
                 if (seguinte[it->primeiro] != kFimDaCadeia)
                     grava(prefixoDaVida() + kMaisDeUm);
+                if (v.titularAnterior != 0) {
+                    grava(prefixoDaVida() + kTitularDiferente + QString::number(v.titularAnterior) +
+                          kRecebido + QString::number(v.identTitular));
+                }
                 const Enviado& e = enviados[it->primeiro];
                 for (int i = 0; i < kComparados; ++i) {
                     if (i == kCertificado && e.tpmov == 1)

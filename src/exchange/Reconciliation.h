@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -56,6 +57,10 @@ struct VidaFaturada {
     // A spouse: the identification its movement row is kept under (its
     // titular's), found by ligarConjuges; 0 when unknown.
     qint64 identTitular = 0;
+    // A spouse the invoice bills under another titular of the subgroup: the
+    // titular its movement row is still kept under (identTitular is the new
+    // one); 0 otherwise.
+    qint64 titularAnterior = 0;
 
     // The identification of the life's movement row.
     qint64 identMovimento() const {
@@ -97,6 +102,7 @@ private:
     qint64 m_fatura;
     qint64 m_refatura;
     QHash<qint64, qint64> m_identPorCpf;  // a spouse's CPF -> its movement row's identification
+    QSet<qint64> m_titulares;             // the titulars' identifications in the movement
     bool m_ligadas = false;
     mutable int m_total = -1;
 };
@@ -105,7 +111,9 @@ private:
 // and its own CPF in MOV_CPF, while the insurer bills it under its own CPF.
 // Finds, for every billed spouse, the identification its row is kept under:
 // that of the subgroup's spouse row with the same CPF, else the titular's
-// identification the invoice gives (VIDA_IDTITCONJ).
+// identification the invoice gives (VIDA_IDTITCONJ). When the invoice names
+// another titular of the subgroup than the row's, the spouse follows it
+// (titularAnterior keeps the row's, and the change is logged).
 void ligarConjuges(Database& db, const QString& code, std::vector<VidaFaturada>& vidas);
 
 // Compares every billed life with the subgroup's movement, logs every
@@ -176,6 +184,7 @@ inline const QString kNaoEncontrado = QStringLiteral("NÃO ENCONTRADO NO MOVIMEN
 inline const QString kMaisDeUm = QStringLiteral("ENCONTRADO MAIS DE UM REG.NO MOVIMENTO ");
 inline const QString kRegistradoAMais = QStringLiteral("REGISTRADO A MAIS NO MOVIMENTO ");
 inline const QString kRecebido = QStringLiteral(" RECEBIDO=");
+inline const QString kTitularDiferente = QStringLiteral("TITULAR DIFERENTE > ENVIADO=");
 inline const QString kNaoTransferida = QStringLiteral("NÃO ENCONTRADO NO SUBGRUPO NOVO ");
 inline const QString kVerificando = QStringLiteral("Aguarde. Verificando Movimento.");
 inline const QString kAtualizando = QStringLiteral("Aguarde. Atualizando Movimento.");

@@ -44,6 +44,16 @@ Column integerColumn(const char* name) {
                 v.*F = static_cast<std::remove_reference_t<decltype(v.*F)>>(r.integer(i));
             }};
 }
+// A code (sex, marital status) none of whose values is 0: 0 is no code at
+// all, stored as no value.
+template <auto F>
+Column codeColumn(const char* name) {
+    Column c = integerColumn<F>(name);
+    c.bind = [](const V& v) {
+        return v.*F == 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qint64(v.*F));
+    };
+    return c;
+}
 template <auto F>
 Column dateColumn(const char* name) {
     return {name, [](const V& v) { return isoDate(v.*F); },
@@ -66,8 +76,8 @@ const std::vector<Column>& columns() {
         integerColumn<&V::MOV_TIPO>(db::MOV_TIPO),
         textColumn<&V::MOV_NOME>(db::MOV_NOME),
         dateColumn<&V::MOV_DTNASC>(db::MOV_DTNASC),
-        integerColumn<&V::MOV_SEXO>(db::MOV_SEXO),
-        integerColumn<&V::MOV_ESTCIVIL>(db::MOV_ESTCIVIL),
+        codeColumn<&V::MOV_SEXO>(db::MOV_SEXO),
+        codeColumn<&V::MOV_ESTCIVIL>(db::MOV_ESTCIVIL),
         integerColumn<&V::MOV_TPMOV>(db::MOV_TPMOV),
         dateColumn<&V::MOV_DTMOV>(db::MOV_DTMOV),
         moneyColumn<&V::MOV_VALOR>(db::MOV_VALOR),

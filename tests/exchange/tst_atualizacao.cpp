@@ -301,8 +301,9 @@ private slots:
         QCOMPARE(f.cell(QStringLiteral("SELECT VIDA_CPF FROM VIDAS")).toLongLong(), 12345678909LL);
     }
 
-    // Numeric fields: the common zero-padded form, blanks, signs and the
-    // longest numbers read alike whichever way they are parsed.
+    // Numeric fields: the common zero-padded form, blanks and the longest
+    // numbers read alike whichever way they are parsed; a sign is no digit,
+    // in this field as in a CPF.
     void receivedNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
@@ -311,8 +312,8 @@ private slots:
         QTest::newRow("spaces around") << "  42 " << true << qint64(42);
         QTest::newRow("blank") << "     " << true << qint64(0);
         QTest::newRow("empty") << "" << true << qint64(0);
-        QTest::newRow("plus") << "+5" << true << qint64(5);
-        QTest::newRow("minus") << " -7" << true << qint64(-7);
+        QTest::newRow("plus") << "+5" << false << qint64(0);
+        QTest::newRow("minus") << " -7" << false << qint64(0);
         QTest::newRow("18 digits") << "999999999999999999" << true << qint64(999999999999999999);
         QTest::newRow("19 digits") << "1234567890123456789" << true << qint64(1234567890123456789);
         QTest::newRow("overflow") << "99999999999999999999" << false << qint64(0);

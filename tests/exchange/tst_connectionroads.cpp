@@ -65,7 +65,7 @@ public:
     bool failureLogged(const Error& e) const override {
         return e.source() == QStringLiteral("RECEBER - Recebe");
     }
-    bool recebe(const QString& path, bool initial, ModoRecepcao mode, bool) override {
+    bool recebe(const QString& path, bool initial, ModoRecepcao mode, bool, bool) override {
         calls << QStringLiteral("recebe %1 %2 %3")
                      .arg(QFileInfo(path).fileName())
                      .arg(initial ? 1 : 0)

@@ -1,12 +1,12 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-#include "HandLine.h"
 #include "common/Cp1252.h"
 #include "common/Error.h"
 #include "common/Scrambler.h"
 #include "database/Database.h"
 #include "exchange/Recepcao.h"
+#include "support/HandLine.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;
@@ -22,6 +22,10 @@ private slots:
     void spouseStaysOneRowUnderItsTitular();
     void outOfOrderIsRefusedUntouched_data();
     void outOfOrderIsRefusedUntouched();
+    void blankNumbersAreNoValue();
+    void spouseFollowsTheTitularTheInvoiceNames();
+    void numericFieldsAreReadAlike_data();
+    void numericFieldsAreReadAlike();
 };
 
 namespace {
@@ -29,6 +33,7 @@ namespace {
 const QString kCode = QStringLiteral("12345678901");
 const qint64 kTitular = 52998224725;
 const qint64 kSpouse = 11144477735;
+const qint64 kOtherTitular = 39053344705;
 
 HandLine hand(QChar type, int seq = 1) {
     return HandLine(kCode, QStringLiteral("000321"), QLatin1Char('0'), type, seq);
@@ -113,9 +118,10 @@ QString slip8(int seq) {
     return hand('8', seq).at(27, QStringLiteral("INSTRUCAO %1").arg(seq)).width(239).text;
 }
 
-QString totals() {
+QString totals(int lives = 2) {
+    const QString count = QString::number(lives).rightJustified(5, QLatin1Char('0'));
     return hand('9')
-        .at(27, QStringLiteral("00002000020000000000"))
+        .at(27, count + count + QStringLiteral("0000000000"))
         .at(47, QStringLiteral("01/12/202631/12/2026"))
         .at(87, QStringLiteral("0000000600"))
         .at(197, QStringLiteral("0000000600"))
@@ -286,6 +292,95 @@ void TestHandReception::outOfOrderIsRefusedUntouched() {
              QStringList{kCode + QStringLiteral("|DOC123|INSTRUCAO 3")});
     QCOMPARE(rows(f.inst.db, QStringLiteral("SELECT SBG_IDADE_MAX_2, SBG_CAPMAX_2 FROM PARAMETRO")),
              QStringList{QStringLiteral("70|100000")});
+}
+
+// A blank number of a billed life is no value, as a blank name or date is:
+// nothing to log against the movement, and no code 0 in the rebuilt row.
+void TestHandReception::blankNumbersAreNoValue() {
+    Fixture f;
+    QStringList lines = genuine();
+    lines[3].replace(77, 2, QStringLiteral("  "));            // SEXO, ESTCIVIL
+    lines[4].replace(79, 15, QString(15, QLatin1Char(' ')));  // CPF
+    QVERIFY(f.receive(lines));
+    QCOMPARE(rows(f.inst.db, QStringLiteral("SELECT LOG_STATUS, LOG_OBS FROM CONTROLES")),
+             QStringList{QStringLiteral("1|OK")});
+    QCOMPARE(rows(f.inst.db, QStringLiteral("SELECT VIDA_SEXO IS NULL, VIDA_ESTCIVIL IS NULL, "
+                                            "VIDA_CPF IS NULL FROM VIDAS ORDER BY rowid")),
+             (QStringList{QStringLiteral("1|1|0"), QStringLiteral("0|0|1")}));
+    QCOMPARE(rows(f.inst.db,
+                  QStringLiteral("SELECT MOV_TIPO, MOV_SEXO IS NULL, MOV_ESTCIVIL IS NULL FROM "
+                                 "MOVIMENTO ORDER BY MOV_IDENT, MOV_TIPO")),
+             (QStringList{QStringLiteral("1|1|1"), QStringLiteral("2|0|0")}));
+}
+
+// Billed under another titular of the subgroup, a spouse moves to it: its
+// row goes under the new titular, and the change is logged.
+void TestHandReception::spouseFollowsTheTitularTheInvoiceNames() {
+    Fixture f;
+    movementRow(f.inst, kOtherTitular, 1, kOtherTitular, 0, QStringLiteral("PEDRO"));
+    QVERIFY(f.receive({master0(), master1(), master2(),
+                       life(1, QStringLiteral("000123454"), QLatin1Char('1'),
+                            QStringLiteral("JOSE"), kTitular, 0),
+                       life(2, QStringLiteral("000123455"), QLatin1Char('2'),
+                            QStringLiteral("MARIA"), kSpouse, kOtherTitular),
+                       life(3, QStringLiteral("000123456"), QLatin1Char('1'),
+                            QStringLiteral("PEDRO"), kOtherTitular, 0),
+                       slip6(), slip7(), slip8(1), slip8(2), slip8(3), totals(3)}));
+    QCOMPARE(
+        rows(f.inst.db, QStringLiteral("SELECT MOV_IDENT, MOV_TIPO, MOV_CPF, MOV_IDTITCONJ FROM "
+                                       "MOVIMENTO ORDER BY MOV_IDENT, MOV_TIPO")),
+        (QStringList{QStringLiteral("39053344705|1|39053344705|0"),
+                     QStringLiteral("39053344705|2|11144477735|39053344705"),
+                     QStringLiteral("52998224725|1|52998224725|0")}));
+    QCOMPARE(rows(f.inst.db, QStringLiteral("SELECT LOG_STATUS, LOG_OBS FROM CONTROLES")),
+             QStringList{QStringLiteral("3|11144477735 2 TITULAR DIFERENTE > "
+                                        "ENVIADO=52998224725 RECEBIDO=39053344705")});
+}
+
+// Every numeric field reads the same way: digits with spaces around. A sign
+// or a byte that only looks like a space refuses the file, the database as
+// it was, naming the line, the field and the text as it stands.
+void TestHandReception::numericFieldsAreReadAlike_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");
+    const QString nbsp(QChar(0xA0));
+    QTest::newRow("signed CPF") << 80 << 15 << QStringLiteral("+1234")
+                                << QStringLiteral("linha 4, campo CPF: \"+1234\"");
+    QTest::newRow("negative CPF") << 80 << 15 << QStringLiteral("-000001234")
+                                  << QStringLiteral("linha 4, campo CPF: \"-000001234\"");
+    QTest::newRow("signed PIS") << 95 << 14 << QStringLiteral("+1234")
+                                << QStringLiteral("linha 4, campo PIS: \"+1234\"");
+    QTest::newRow("signed employee number") << 109 << 7 << QStringLiteral("+123")
+                                            << QStringLiteral("linha 4, campo MATRICULA: \"+123\"");
+    QTest::newRow("signed titular") << 255 << 12 << QStringLiteral("+1234")
+                                    << QStringLiteral("linha 4, campo IDTITCONJ: \"+1234\"");
+    QTest::newRow("non-breaking space in a number")
+        << 95 << 14 << QStringLiteral("1234") + nbsp
+        << QStringLiteral("linha 4, campo PIS: \"1234") + nbsp + QLatin1Char('"');
+    QTest::newRow("non-breaking space in a date")
+        << 68 << 10 << nbsp + QStringLiteral("10/05/1980").left(9)
+        << QStringLiteral("linha 4, campo DTNAS: \"") + nbsp + QStringLiteral("10/05/198\"");
+}
+
+void TestHandReception::numericFieldsAreReadAlike() {
+    QFETCH(int, column);
+    QFETCH(int, width);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    Fixture f;
+    QStringList lines = genuine();
+    lines[3].replace(column - 1, width, value.rightJustified(width, QLatin1Char(' ')));
+    const QList<QStringList> before = everything(f.inst.db);
+    try {
+        f.receive(lines);
+        QFAIL("the value was taken");
+    } catch (const Error& e) {
+        QVERIFY2(e.description().endsWith(refusal), qPrintable(e.description()));
+        QVERIFY(recusaDefinitiva(e.description()));
+    }
+    QCOMPARE(everything(f.inst.db), before);
 }
 
 QTEST_GUILESS_MAIN(TestHandReception)

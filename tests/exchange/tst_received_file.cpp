@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "HandLine.h"
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "exchange/ArquivoTXT.h"
 #include "exchange/ReceivedFile.h"
 #include "insurer/ReceivedFileWriter.h"
+#include "support/HandLine.h"
 
 using namespace quorvel;
 using namespace quorvel::exchange;
@@ -632,14 +632,36 @@ private slots:
         }
     }
 
-    void readPastEndOfShortLineIsEmpty() {
+    // A line that ends before its required fields was cut: refused, naming
+    // the line and the first field it lost. Past its last required field a
+    // short line reads blank, or the field's default.
+    void readPastEndOfShortLine() {
         ColecoesRecebidas col;
         RecordAssembler a(col, Variant::Long, kToday);
         const QString cut = hand('5').at(38, QStringLiteral("ANA")).text;  // ends at column 40
-        const auto r = a.feed(cut);
+        try {
+            a.feed(cut);
+            QFAIL("a life cut before its birth date was read");
+        } catch (const Error& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("Erro de Integridade no Arquivo Recebido: linha 1, registro 5: "
+                                    "campo DTNAS cortado pelo fim da linha"));
+        }
+        QCOMPARE(col.vidas.Count(), 0);
+        const QString whole = hand('5', 2)
+                                  .at(27, QStringLiteral("1000000001"))
+                                  .at(37, QStringLiteral("1ANA"))
+                                  .at(68, QStringLiteral("10/05/1980"))
+                                  .at(80, QStringLiteral("000012345678909"))
+                                  .at(162, QStringLiteral("00050000"))
+                                  .at(234, QStringLiteral("000100000020000000300"))
+                                  .at(255, QStringLiteral("000000000000"))
+                                  .at(275, QStringLiteral("00350000S00101"))
+                                  .text;  // ends at column 288, without QM
+        const auto r = a.feed(whole);
         const auto v = col.vidas.Item(r.key);
         QVERIFY(v.has_value());
-        checkFields(*v, {{"NOMESEG", "ANA"}, {"DTNAS", ""}, {"PR_TOTAL", ""}, {"QM", "1"}});
+        checkFields(*v, {{"NOMESEG", "ANA"}, {"ADMISSAO", ""}, {"TP_MOV_MULT", "01"}, {"QM", "1"}});
     }
 
     void collectionSemantics() {
@@ -683,8 +705,9 @@ private slots:
     void sameKeyTwiceStopsTheFile() {
         ColecoesRecebidas col;
         RecordAssembler a(col, Variant::Short, kToday);
-        a.feed(hand('5').text);
-        QVERIFY_THROWS_EXCEPTION(Error, a.feed(hand('5').text));
+        // A line without required fields: only its key can stop it.
+        a.feed(hand('8').text);
+        QVERIFY_THROWS_EXCEPTION(Error, a.feed(hand('8').text));
     }
 
     void linesSplitOnCrLfOnly() {

@@ -39,11 +39,27 @@ QByteArray file(const QStringList& lines) {
     return out;
 }
 
-QStringList linesOf(const QString& types) {
+// One line per character of TYPES. Each type counts its own sequence, and a
+// slip's 8 lines count 1, 2, 3 from its 6; the totals line counts the life
+// lines as in force (QTD_VIDAS) unless IN_FORCE and EXCLUDED say otherwise.
+QStringList linesOf(const QString& types, int inForce = -1, int excluded = 0) {
     QStringList out;
-    int seq = 0;
-    for (QChar t : types)
-        out << line(t, ++seq);
+    int seq[10] = {};
+    const int lives = int(types.count(QLatin1Char('5')));
+    for (QChar t : types) {
+        const int type = t.unicode() - '0';
+        if (t == QLatin1Char('6'))
+            seq[8] = 0;
+        QString l = line(t, ++seq[type]);
+        if (t == QLatin1Char('9')) {
+            l = l.leftJustified(46, QLatin1Char(' '));
+            l.replace(
+                26, 5,
+                QString::number(inForce < 0 ? lives : inForce).rightJustified(5, QLatin1Char('0')));
+            l.replace(41, 5, QString::number(excluded).rightJustified(5, QLatin1Char('0')));
+        }
+        out << l;
+    }
     return out;
 }
 
@@ -57,7 +73,8 @@ QString write(const QByteArray& bytes) {
     return path;
 }
 
-// The table below names the mode by its letter: "S", "E" or "P".
+// The table below names the mode by its letter: "S", "E" or "P"; "C" is an
+// initial load (read as "E"), the rest invoices or transfers.
 ModoRecepcao modoDe(const QString& letra) {
     if (letra == QLatin1String("S"))
         return ModoRecepcao::Novo;
@@ -66,107 +83,94 @@ ModoRecepcao modoDe(const QString& letra) {
     return ModoRecepcao::Antigo;
 }
 
+bool faturaDe(const QString& letra) {
+    return letra != QLatin1String("C") && letra != QLatin1String("P");
+}
+
 }  // namespace
 
 void TestReceptionCheck::verdict_data() {
     QTest::addColumn<QString>("types");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("inForce");   // QTD_VIDAS; -1: the life lines
+    QTest::addColumn<int>("excluded");  // QTD_EXC
+    const auto row = [](const char* name, const char* types, const char* mode, bool complete,
+                        int inForce = -1, int excluded = 0) {
+        QTest::newRow(name) << QString::fromLatin1(types) << QString::fromLatin1(mode) << complete
+                            << inForce << excluded;
+    };
     // Short layout (mode E).
-    QTest::newRow("short, everything") << "0123455678 9"
-                                       << "E" << true;
-    QTest::newRow("short, no type 8") << "012345567 9"
-                                      << "E" << false;
-    QTest::newRow("short, no slip") << "01234559"
-                                    << "E" << true;
-    QTest::newRow("short, slip 6 and 7 only") << "012345679"
-                                              << "E" << false;
-    QTest::newRow("short, layout 3 only") << "01235556789"
-                                          << "E" << false;
-    QTest::newRow("short, no layout") << "0125556789"
-                                      << "E" << true;
-    QTest::newRow("short, type 4 alone") << "01245556789"
-                                         << "E" << false;
-    // Long layout (modes S and P).
-    QTest::newRow("long, slip 6 and 7") << "01235679"
-                                        << "S" << true;
-    QTest::newRow("long, slip 6 7 8") << "012356789"
-                                      << "S" << true;
-    QTest::newRow("long, slip 6 only") << "0123569"
-                                       << "S" << false;
-    QTest::newRow("long, layout 3 alone") << "0123559"
-                                          << "S" << true;
-    QTest::newRow("long, layout 3 and 4") << "01234559"
-                                          << "S" << true;
-    QTest::newRow("long, type 4 alone") << "0124559"
-                                        << "S" << false;
+    row("short, everything", "0123455678 9", "E", true);
+    row("short, no type 8", "012345567 9", "E", false);
+    row("short, no slip", "01234559", "E", true);
+    row("short, slip 6 and 7 only", "012345679", "E", false);
+    row("short, layout 3 only", "01235556789", "E", false);
+    row("short, no layout", "0125556789", "E", true);
+    row("short, type 4 alone", "01245556789", "E", false);
+    // Long layout (modes S and P): a slip is 6, 7 and the 8 lines of
+    // sequence 1, 2 and 3, the third completing it.
+    row("long, slip 6 and 7 only", "01235679", "S", false);
+    row("long, slip 6 7 and its three 8", "0123567888 9", "S", true);
+    row("long, slip without its third 8", "012356788 9", "S", false);
+    row("long, slip with one 8", "012356789", "S", false);
+    row("long, slip 6 only", "0123569", "S", false);
+    row("long, layout 3 alone", "0123559", "S", true);
+    row("long, layout 3 and 4", "01234559", "S", true);
+    row("long, type 4 alone", "0124559", "S", false);
     // Parameters only, lives, invoices.
-    QTest::newRow("parameters only") << "012"
-                                     << "E" << true;
-    QTest::newRow("parameters only, long") << "012"
-                                           << "S" << true;
-    QTest::newRow("no type 1") << "02559"
-                               << "E" << false;
-    QTest::newRow("lives only") << "5555"
-                                << "E" << false;
-    QTest::newRow("lives only, long") << "5555"
-                                      << "S" << false;
-    QTest::newRow("slip without lives") << "012678"
-                                        << "E" << false;
-    QTest::newRow("totals without lives") << "0129"
-                                          << "S" << false;
-    QTest::newRow("lives without totals") << "01255"
-                                          << "E" << true;
-    QTest::newRow("empty file") << ""
-                                << "E" << false;
+    row("parameters only", "012", "E", true);
+    row("parameters only, long", "012", "S", true);
+    row("no type 1", "02559", "E", false);
+    row("lives only", "5555", "E", false);
+    row("lives only, long", "5555", "S", false);
+    row("slip without lives", "012678", "E", false);
+    row("totals without lives", "0129", "S", false);
+    // An invoice with lives ends with its totals, which count every life
+    // line: in force and excluded together.
+    row("invoice, lives without totals", "01255", "E", false);
+    row("invoice, lives without totals, long", "01255", "S", false);
+    row("initial load, lives without totals", "01255", "C", true);
+    row("invoice, a life line more than counted", "0125559", "E", false, 2);
+    row("invoice, a life line fewer than counted", "0125559", "S", false, 4);
+    row("invoice, exclusions counted apart", "0125559", "E", true, 2, 1);
+    row("invoice, exclusions counted twice", "0125559", "E", false, 3, 1);
+    row("invoice, a life after the totals", "0125595", "E", false);
+    row("empty file", "", "E", false);
     // Transfers.
-    QTest::newRow("transfer, type 0 only") << "0"
-                                           << "P" << true;
-    QTest::newRow("type 0 only, not a transfer") << "0"
-                                                 << "S" << false;
-    QTest::newRow("transfer, 0 and 5") << "05"
-                                       << "P" << false;
-    QTest::newRow("transfer with lives") << "01255"
-                                         << "P" << true;
+    row("transfer, type 0 only", "0", "P", true);
+    row("type 0 only, not a transfer", "0", "S", false);
+    row("transfer, 0 and 5", "05", "P", false);
+    row("transfer with lives", "01255", "P", true);
     // Order: the master opens the file, a layout's 4 follows its 3, a slip is
     // 6, 7 and its 8, the totals come once and after every slip line.
-    QTest::newRow("master out of order") << "0213455678 9"
-                                         << "E" << false;
-    QTest::newRow("lives before the master") << "5012355678 9"
-                                             << "E" << false;
-    QTest::newRow("master twice") << "0123455678 9012"
-                                  << "E" << false;
-    QTest::newRow("short, layout 4 before 3") << "0124355678 9"
-                                              << "E" << false;
-    QTest::newRow("short, layout lines apart") << "0123545678 9"
-                                               << "E" << false;
-    QTest::newRow("short, two layouts") << "012343455678 9"
-                                        << "E" << false;
-    QTest::newRow("short, two whole slips") << "0123455678678 9"
-                                            << "E" << true;
-    QTest::newRow("short, a slip without its 8") << "0123455676789"
-                                                 << "E" << false;
-    QTest::newRow("long, a slip without its 8") << "0123556767889"
-                                                << "S" << true;
-    QTest::newRow("short, 8 before 7") << "0123455687 9"
-                                       << "E" << false;
-    QTest::newRow("short, slip apart") << "0123456578 9"
-                                       << "E" << false;
-    QTest::newRow("slip after the totals") << "01234559678"
-                                           << "E" << false;
-    QTest::newRow("totals twice") << "0123455678 99"
-                                  << "E" << false;
+    row("master out of order", "0213455678 9", "E", false);
+    row("lives before the master", "5012355678 9", "E", false);
+    row("master twice", "0123455678 9012", "E", false);
+    row("short, layout 4 before 3", "0124355678 9", "E", false);
+    row("short, layout lines apart", "0123545678 9", "E", false);
+    row("short, two layouts", "012343455678 9", "E", false);
+    row("short, two whole slips", "0123455678678 9", "E", true);
+    row("short, a slip without its 8", "0123455676789", "E", false);
+    row("long, two whole slips", "012355678886788 89", "S", true);
+    row("long, a slip without its 8", "0123556767888 9", "S", false);
+    row("short, 8 before 7", "0123455687 9", "E", false);
+    row("short, slip apart", "0123456578 9", "E", false);
+    row("slip after the totals", "01234559678", "E", false);
+    row("totals twice", "0123455678 99", "E", false);
 }
 
 void TestReceptionCheck::verdict() {
     QFETCH(QString, types);
     QFETCH(QString, mode);
     QFETCH(bool, complete);
+    QFETCH(int, inForce);
+    QFETCH(int, excluded);
     QString onlyTypes = types;
     onlyTypes.remove(QLatin1Char(' '));
-    const ConteudoRecebido c = examinarRecebido(write(file(linesOf(onlyTypes))));
+    const ConteudoRecebido c = examinarRecebido(write(file(linesOf(onlyTypes, inForce, excluded))));
     QVERIFY(c.linhasIntegras);
-    QCOMPARE(arquivoCompleto(c, modoDe(mode)), complete);
+    QCOMPARE(arquivoCompleto(c, modoDe(mode), faturaDe(mode)), complete);
 }
 
 void TestReceptionCheck::brokenLinesFail_data() {
@@ -197,7 +201,7 @@ void TestReceptionCheck::brokenLinesFail() {
     QFETCH(QByteArray, bytes);
     const bool control = QByteArray(QTest::currentDataTag()) == "whole";
     const ConteudoRecebido c = examinarRecebido(write(bytes));
-    QCOMPARE(arquivoCompleto(c, ModoRecepcao::Antigo), control);
+    QCOMPARE(arquivoCompleto(c, ModoRecepcao::Antigo, true), control);
 }
 
 void TestReceptionCheck::capsRefuseEarly_data() {

@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // refuse it too.
     bool completo = false;
     try {
-        completo = arquivoCompleto(examinarRecebido(path), modo);
+        completo = arquivoCompleto(examinarRecebido(path), modo,
+                                   !cargaInicial && modo != ModoRecepcao::Transferencia);
     } catch (const Error& e) {
         FUZZ_CHECK(recusaPorLimite(e.description()));
     }
