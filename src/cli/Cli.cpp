@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "connlib/Atualizar.h"
 #include "session/SchemaUpgradeRun.h"
 #include "session/Startup.h"
+#include "session/SubgroupState.h"
+#include "shell/SubgroupPanel.h"
 
 namespace quorvel::cli {
 
@@ -22,7 +25,39 @@ Context::Context(const QString& root, int answer)
 
 bool Context::openInstallation() {
     Startup startup(session, {}, upgraderFor(session));
-    return startup.openDatabase() && startup.checkSchema();
+    if (!startup.openDatabase())
+        return false;
+    // While program updates wait the screens do nothing but apply them;
+    // nor does the version check run.
+    if (tela && quorlink::Atualizar().SistemaTravado()) {
+        ui.message(quorlink::TextoSistemaTravado(), Icon::Critical, kLockTitle);
+        return false;
+    }
+    return startup.checkSchema();
+}
+
+bool telaPermitida(Context& ctx) {
+    if (!ctx.tela)
+        return true;
+    const MainMenu::Button tela = *ctx.tela;
+    Sessao& s = ctx.session;
+    if (tela == MainMenu::Button::Manutencao || tela == MainMenu::Button::Conexao) {
+        const std::optional<SubgroupPanel> painel = SubgroupPanel::load(ctx.db, s.CodSubgrupo);
+        if (painel && painel->transferido) {
+            ctx.ui.message(painel->mensagemTransferencia, Icon::Warning, kTitle);
+            return false;
+        }
+    }
+    MainMenu menu(s);
+    menu.setShownDates(s.parametros.SBG_DTULTFAT, s.parametros.SBG_DTPROXENV);
+    if (menu.press(tela) != MainMenu::Outcome::OpenScreen)
+        return false;
+    if (ctx.envia && Subgrupo_Bloqueado(ctx.db, s.CodSubgrupo)) {
+        ctx.ui.message(QStringLiteral("Subgrupo aguardando recepção de fatura"), Icon::Warning,
+                       kTitle);
+        return false;
+    }
+    return true;
 }
 
 bool lerNumero(const QString& text, qint64 max, qint64& out) {
@@ -32,25 +67,31 @@ bool lerNumero(const QString& text, qint64 max, qint64& out) {
 }
 
 const std::vector<Command>& commands() {
+    // Each with the screen it stands for: the same states refuse it.
+    using B = MainMenu::Button;
     static const std::vector<Command> all = {
         {"info", "info", &cmdInfo},
         {"scramble", "scramble  (filtro: entrada padrão -> saída padrão)", &cmdScramble},
         {"unscramble", "unscramble  (filtro: entrada padrão -> saída padrão)", &cmdUnscramble},
         {"backup", "backup", &cmdBackup},
-        {"prevalidate", "prevalidate CODIGO [--all]", &cmdPrevalidate},
-        {"send-file", "send-file CODIGO", &cmdSendFile},
+        {"prevalidate", "prevalidate CODIGO [--all]", &cmdPrevalidate, B::Conexao, true},
+        {"send-file", "send-file CODIGO", &cmdSendFile, B::Conexao, true},
         {"receive-file", "receive-file CODIGO ARQUIVO [--initial-load | --transfer] [--send]",
-         &cmdReceiveFile},
-        {"send", "send CODIGO", &cmdSend},
-        {"receive", "receive CODIGO", &cmdReceive},
-        {"initial-load", "initial-load CODIGO", &cmdInitialLoad},
-        {"controls", "controls CODIGO [--validation]", &cmdControls},
-        {"history", "history CODIGO [ARQUIVO]", &cmdHistory},
-        {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf},
-        {"import", "import CODIGO ARQUIVO [--whole] [--exclude-missing]", &cmdImport},
-        {"invoices", "invoices CODIGO", &cmdInvoices},
-        {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView},
-        {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport},
+         &cmdReceiveFile, B::Conexao},
+        {"send", "send CODIGO", &cmdSend, B::Conexao, true},
+        {"receive", "receive CODIGO", &cmdReceive, B::Conexao},
+        {"initial-load", "initial-load CODIGO", &cmdInitialLoad, B::Conexao},
+        {"controls", "controls CODIGO [--validation]", &cmdControls, B::Controles},
+        {"history", "history CODIGO [ARQUIVO]", &cmdHistory, B::Controles},
+        {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf, B::Fatura},
+        {"import", "import CODIGO ARQUIVO [--whole] [--exclude-missing]", &cmdImport,
+         B::Manutencao},
+        {"invoices", "invoices CODIGO", &cmdInvoices, B::Fatura},
+        {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView,
+         B::Fatura},
+        // The movement lists are printed from the entry screen.
+        {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport,
+         B::Manutencao},
     };
     return all;
 }

@@ -3,11 +3,13 @@
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 #include "common/Clock.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
+#include "shell/MainMenu.h"
 
 namespace quorvel::cli {
 
@@ -16,8 +18,16 @@ namespace quorvel::cli {
 // --yes / --no.
 struct Context {
     Context(const QString& root, int answer);
-    // Opens the database and checks its version as the program's start does.
+    // Opens the database and checks its version as the program's start does;
+    // for a command with a screen, refuses while program updates wait.
     bool openInstallation();
+
+    // The main screen's button that leads to the running command's screen
+    // (none for a command without one), and whether it sends or
+    // pre-validates, which the connection screen refuses while the subgroup
+    // waits for its invoice.
+    std::optional<MainMenu::Button> tela;
+    bool envia = false;
 
     RecordingInteraction ui;
     SystemClock clock;
@@ -33,12 +43,23 @@ struct Command {
     const char* name;
     const char* usage;
     int (*run)(Context& ctx, const QStringList& args);
+    std::optional<MainMenu::Button> tela = std::nullopt;
+    bool envia = false;
 };
 
 // Selects the subgroup CODE as the main screen does (its parameters
-// loaded); false (with the reason on standard error) when the code is
-// malformed or not installed.
+// loaded) and runs telaPermitida; false (with the reason on standard
+// error) when the code is malformed or not installed, or the screen is
+// refused.
 bool selecionar(Context& ctx, const QString& code);
+
+// What the main screen checks before it opens the command's screen for the
+// selected subgroup, with the screen's texts: a transferred subgroup
+// (SBG_MIGR_NTV "X") has no "Manutenção" nor "Conexão"; the toolbar's own
+// checks (system date before the last invoice, the subgroup waiting for its
+// invoice for "Manutenção"); and, for a command that sends, the wait for
+// the invoice. True when the screen would open.
+bool telaPermitida(Context& ctx);
 
 // TEXT as a whole number from 0 to MAX; false when it is not one.
 bool lerNumero(const QString& text, qint64 max, qint64& out);

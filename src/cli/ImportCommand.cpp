@@ -3,7 +3,6 @@
 #include "cli/Cli.h"
 #include "connlib/Erro.h"
 #include "import/ImportacaoRH.h"
-#include "shell/MainMenu.h"
 
 namespace quorvel::cli {
 
@@ -27,12 +26,6 @@ int cmdImport(Context& ctx, const QStringList& args) {
         rest.at(1).startsWith(QLatin1String("--")))
         return Usage;
     if (!ctx.openInstallation() || !selecionar(ctx, rest.at(0)))
-        return Failed;
-
-    // What the toolbar refuses for "Manutenção", the command refuses too.
-    MainMenu menu(ctx.session);
-    menu.setShownDates(ctx.session.parametros.SBG_DTULTFAT, ctx.session.parametros.SBG_DTPROXENV);
-    if (menu.press(MainMenu::Button::Manutencao) != MainMenu::Outcome::OpenScreen)
         return Failed;
 
     const QString arquivo = rest.at(1);

@@ -90,6 +90,9 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     Sessao& s = ctx.session;
     // A new subgroup's initial load finds it not installed yet.
     const bool instalado = s.SelecionarSubgrupo(code) == Sessao::Selecao::Selecionado;
+    // Only an initial load comes for a subgroup not installed yet.
+    if (instalado ? !telaPermitida(ctx) : !carga && !selecionar(ctx, code))
+        return Failed;
     exchange::RECEPCAO rec(s);
     rec.enviar = enviar;
     if (carga)

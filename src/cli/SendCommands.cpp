@@ -8,13 +8,15 @@ namespace quorvel::cli {
 bool selecionar(Context& ctx, const QString& code) {
     switch (ctx.session.SelecionarSubgrupo(code)) {
         case Sessao::Selecao::Selecionado:
-            return true;
+            return telaPermitida(ctx);
         case Sessao::Selecao::CodigoInvalido:
             ctx.err << "Código de subgrupo inválido: " << code << Qt::endl;
             return false;
         case Sessao::Selecao::NaoInstalado:
             break;
     }
+    // No subgroup to open a screen for, as on the main screen.
+    ctx.ui.message(QStringLiteral("Selecione o subgrupo desejado"), Icon::Warning, kTitle);
     ctx.err << "Subgrupo não instalado: " << code << Qt::endl;
     return false;
 }

@@ -65,6 +65,8 @@ int main(int argc, char* argv[]) {
         if (!home.isEmpty())
             qputenv("QUORVEL_HOME", home.toLocal8Bit());
         cli::Context ctx(Paths::resolveRoot(QCoreApplication::applicationDirPath()), answer);
+        ctx.tela = c.tela;
+        ctx.envia = c.envia;
         const int rc = c.run(ctx, args);
         if (rc == cli::Usage)
             err << "uso: quorvel-cli " << c.usage << Qt::endl;

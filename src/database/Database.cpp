@@ -255,6 +255,16 @@ void appendIsoDate(std::string& out, const QDate& d) {
 // same. The file is UTF-8: text goes in as UTF-8, converted into TEXTS,
 // which must outlive the bindings; SQLite then reads it without a copy of
 // its own. Each value is looked at once: a reception binds millions.
+// SQL's statement; null for one that is nothing but a comment.
+sqlite3_stmt* prepareStatement(sqlite3* h, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw sqliteError(h);
+    }
+    return st;
+}
+
 int bindAll(sqlite3_stmt* st, const QVariantList& values, std::string& texts) {
     enum class Kind : char { Null, Integer, Real, Text, Blob };
     struct Bound {
@@ -422,15 +432,29 @@ void Database::forEachRow(const QString& sql, const QVariantList& values,
     sqlite3* h = m_handle;
     if (!h)
         throw Error::user(kSource, QStringLiteral("Banco de dados sem acesso direto"));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw sqliteError(h);
-    }
-    // The bound text outlives the statement, which is finalized whatever FN
-    // raises.
+    // A lookup repeated for every line of a file reuses its statement. It is
+    // taken out of the kept ones while it runs, so that FN may run the same
+    // SELECT again (it then gets a statement of its own).
+    sqlite3_stmt* st = m_statements.take(sql);
+    if (!st)
+        st = prepareStatement(h, sql);
+    if (!st)
+        return;  // nothing but a comment
+    // The bound text outlives the statement's bindings, which are cleared
+    // whatever FN raises; the statement is then kept for the next call.
     std::string texts;
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(st, &sqlite3_finalize);
+    const auto keep = [this, &sql](sqlite3_stmt* s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (m_statements.contains(sql)) {
+            sqlite3_finalize(s);  // FN kept one of its own meanwhile
+            return;
+        }
+        if (m_statements.size() >= kStatementsKept)
+            releaseStatements();
+        m_statements.insert(sql, s);
+    };
+    const std::unique_ptr<sqlite3_stmt, decltype(keep)> owner(st, keep);
     if (bindAll(st, values, texts) != SQLITE_OK)
         throw sqliteError(h);
     const Row row(st);
@@ -463,10 +487,7 @@ void Database::exec(const QString& sql, const QVariantList& values) {
     }
     sqlite3_stmt* st = m_statements.value(sql, nullptr);
     if (!st) {
-        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            throw sqliteError(h);
-        }
+        st = prepareStatement(h, sql);
         if (!st)
             return;  // nothing but a comment
         if (m_statements.size() >= kStatementsKept)

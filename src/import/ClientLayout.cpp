@@ -6,6 +6,7 @@
 #include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "import/ImportText.h"
+#include "import/LeitorDeLinhas.h"
 #include "import/StandardLayout.h"
 #include "movement/ValidationRules.h"
 #include "session/Parametros.h"
@@ -128,8 +129,34 @@ qint64 divisorDecimais(int decimais) {
     return decimais >= 1 && decimais <= 5 ? kDivisores[decimais - 1] : 1;
 }
 
+int fimDoRegistro(const LayoutProprio& l, int tpident) {
+    const auto ultima = [](int pos, int tam) { return tam > 0 ? qint64(pos) + tam - 1 : 0; };
+    const qint64 fins[] = {
+        ultima(l.LAY_POS_TPMOV, l.LAY_TAM_TPMOV),
+        ultima(l.LAY_POS_TIPSEG, l.LAY_TAM_TIPSEG),
+        ultima(l.LAY_POS_NOMSEG, l.LAY_TAM_NOMSEG),
+        ultima(l.LAY_POS_DATNAS, l.LAY_TAM_DATNAS),
+        ultima(l.LAY_POS_SEXO, l.LAY_TAM_SEXO),
+        ultima(l.LAY_POS_ESTCV, l.LAY_TAM_ESTCV),
+        ultima(l.LAY_POS_CPF, l.LAY_TAM_CPF),
+        ultima(l.LAY_POS_MATR, l.LAY_TAM_MATR),
+        ultima(l.LAY_POS_PIS, l.LAY_TAM_PIS),
+        ultima(l.LAY_POS_RG, l.LAY_TAM_RG),
+        ultima(l.LAY_POS_ORGEMI, l.LAY_TAM_ORGEMI),
+        ultima(l.LAY_POS_DATEMI, l.LAY_TAM_DATEMI),
+        ultima(l.LAY_POS_UFEMI, l.LAY_TAM_UFEMI),
+        ultima(l.LAY_POS_VALOR, l.LAY_TAM_VALOR),
+        l.LAY_POS_TITCJ > 0 ? ultima(l.LAY_POS_TITCJ, larguraDaIdentificacao(l, tpident)) : 0,
+    };
+    qint64 fim = 0;
+    for (qint64 f : fins)
+        fim = qMax(fim, f);
+    return int(qMin<qint64>(fim, LeitorDeLinhas::kMaiorLinha));
+}
+
 LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio& l,
-                                   const Parametros& p, const Clock& clock, bool validarDocumento) {
+                                   const Parametros& p, const Clock& clock, bool validarDocumento,
+                                   const LinhaLida& lida, const TitularPresente& presente) {
     LinhaPropria out;
     RegistroImportacao& r = out.registro;
     ResultadoValidacao res;
@@ -158,24 +185,38 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
     const QString emissao = ler(l.LAY_POS_DATEMI, l.LAY_TAM_DATEMI, kSemEmissao);
     const bool temValor = l.LAY_TAM_VALOR > 0;
     const QString valor = ler(l.LAY_POS_VALOR, l.LAY_TAM_VALOR, {});
-    int tamIdent = 0;
-    QString ident;
-    if (p.SBG_TPIDENT == 1) {
-        ident = cpf;
-        tamIdent = l.LAY_TAM_CPF;
-    } else if (p.SBG_TPIDENT == 2) {
-        ident = matr;
-        tamIdent = l.LAY_TAM_MATR;
-    } else if (p.SBG_TPIDENT == 3) {
-        ident = pis;
-        tamIdent = l.LAY_TAM_PIS;
-    }
+    const int tamIdent = larguraDaIdentificacao(l, p.SBG_TPIDENT);
+    const QString ident = p.SBG_TPIDENT == 1   ? cpf
+                          : p.SBG_TPIDENT == 2 ? matr
+                          : p.SBG_TPIDENT == 3 ? pis
+                                               : QString();
     const QString titcj =
         l.LAY_POS_TITCJ == 0 ? QStringLiteral("0") : campo(linha, l.LAY_POS_TITCJ, tamIdent);
 
-    r.linhaInvalida = temByteDeControle(linha);
+    r.linhaInvalida = lida.longa || temByteDeControle(linha) ||
+                      registrosJuntos(linha, fimDoRegistro(l, p.SBG_TPIDENT));
     if (r.linhaInvalida)
         res.falha(r, Linha, kErroLinha);
+    // A number or a date the line ends inside would be read short.
+    const struct {
+        int pos, tam;
+        const char16_t* rotulo;
+    } numericos[] = {
+        {l.LAY_POS_DATNAS, l.LAY_TAM_DATNAS, u"Data de Nascimento"},
+        {l.LAY_POS_CPF, l.LAY_TAM_CPF, u"CPF"},
+        {l.LAY_POS_MATR, l.LAY_TAM_MATR, u"Matrícula"},
+        {l.LAY_POS_PIS, l.LAY_TAM_PIS, u"PIS"},
+        {l.LAY_POS_DATEMI, l.LAY_TAM_DATEMI, u"Data de Emissão"},
+        {l.LAY_POS_VALOR, l.LAY_TAM_VALOR, u"Valor"},
+        {l.LAY_POS_TITCJ, l.LAY_POS_TITCJ > 0 ? tamIdent : 0, u"Id.Titular/Conjuge"},
+    };
+    for (const auto& c : numericos) {
+        if (c.tam > 0 && campoCortado(linha, c.pos, c.tam)) {
+            r.cortadoEm = QString::fromUtf16(c.rotulo);
+            res.falha(r, Linha, textoDoCorte(lida.numero, r.cortadoEm));
+            break;
+        }
+    }
 
     // 1. Movement type.
     if (!temTipoMov) {
@@ -296,15 +337,17 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
         res.falha(r, Valor, u"Valor / ");
     out.centesimos = cent > 0 ? cent : 0;
 
-    // 14. Titular's identification.
+    // 14. Titular's identification: a spouse's must name its titular.
     const QString tit = semPontuacao(titcj, ".-");
     if (r.MOV_TIPO == QStringLiteral("1")) {
         r.MOV_IDTITCONJ = QString(14, QLatin1Char('0'));
-    } else if (!soDigitos(tit) || digitosSignificativos(tit) > 14) {
+    } else if (tit.isEmpty()) {
         r.MOV_IDTITCONJ = tit;
         res.falha(r, IdTitularConjuge, u"Id.Tit.Conj / ");
     } else {
-        r.MOV_IDTITCONJ = comZeros(tit, 14);
+        r.MOV_IDTITCONJ =
+            soDigitos(tit) && digitosSignificativos(tit) <= 14 ? comZeros(tit, 14) : tit;
+        validarTitularDoConjuge(r, p, presente, res);
     }
 
     r.MOV_DTMOV = dataDoMovimento(r.tipoMovimento, p, clock);
@@ -314,30 +357,50 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
     return out;
 }
 
+ConversaoPropria::ConversaoPropria(const LayoutProprio& layout, const Parametros& p,
+                                   const Clock& clock)
+    : m_layout(layout), m_p(p), m_clock(clock) {}
+
+LinhaPropria ConversaoPropria::linha(const QByteArray& linha, const LinhaLida& lida,
+                                     const TitularPresente& presente) {
+    LinhaPropria l =
+        converterLinhaPropria(linha, m_layout, m_p, m_clock, m_validarDocumento, lida, presente);
+    if (l.tipos & DataNascimento)
+        m_validarDocumento = false;
+    // After the first record with errors no line goes to the file.
+    l.noArquivo = l.tipos == 0 && m_resultado.tipos == 0;
+    m_resultado.tipos |= l.tipos;
+    m_resultado.registra(l.registro);
+    return l;
+}
+
 ResultadoProprio validarArquivoProprio(const QByteArray& arquivo, const LayoutProprio& layout,
                                        const Parametros& p, const Clock& clock,
                                        const Andamento& andamento) {
     ResultadoProprio out;
-    bool validarDocumento = true;
-    qint64 lidos = 0;
-    int n = 0;
-    for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
-        lidos += linha.size() + 2;
-        if (andamento && ++n % kLinhasPorAndamento == 0)
-            andamento(lidos);
-        if (linhaEmBranco(linha))
-            continue;
-        const LinhaPropria l = converterLinhaPropria(linha, layout, p, clock, validarDocumento);
-        if (l.tipos & DataNascimento)
-            validarDocumento = false;
-        if (l.tipos == 0 && out.validacao.tipos == 0) {
+    ConversaoPropria conversao(layout, p, clock);
+    porLinha(arquivo, andamento, [&](const QByteArray& linha, const LinhaLida& lida) {
+        const LinhaPropria l = conversao.linha(linha, lida);
+        if (l.noArquivo) {
             out.convertido += l.linha;
             out.convertido += "\r\n";
         }
-        out.validacao.tipos |= l.tipos;
-        out.validacao.registra(l.registro);
-    }
+    });
+    out.validacao = conversao.resultado();
     return out;
+}
+
+int larguraDaIdentificacao(const LayoutProprio& l, int tpident) {
+    switch (tpident) {
+        case 1:
+            return l.LAY_TAM_CPF;
+        case 2:
+            return l.LAY_TAM_MATR;
+        case 3:
+            return l.LAY_TAM_PIS;
+        default:
+            return 0;
+    }
 }
 
 QString caminhoArquivoProprio(const Paths& paths, const QString& codigo) {

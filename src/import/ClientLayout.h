@@ -59,11 +59,44 @@ struct LinhaPropria {
     qint64 centesimos = 0;
     unsigned tipos = 0;  // error kinds this line raised
     QByteArray linha;    // the converted 154 bytes; empty when it failed
+    // The intermediate file takes it: neither it nor a line before failed.
+    bool noArquivo = false;
 };
 
-// VALIDAR_DOCUMENTO is false once a birth date of the file has failed.
+// The width of the identification field SBG_TPIDENT picks (CPF, matrícula,
+// PIS); 0 for another value. The titular's identification has that width.
+int larguraDaIdentificacao(const LayoutProprio& l, int tpident);
+
+// The last column of the layout's furthest field: the record's length.
+int fimDoRegistro(const LayoutProprio& l, int tpident);
+
+// VALIDAR_DOCUMENTO is false once a birth date of the file has failed. LIDA
+// names the line in the text of a cut field and marks one the reader cut;
+// with PRESENTE a spouse's titular must be found by it. A line long enough
+// to hold the layout's record twice has its records run together: refused.
 LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio& layout,
-                                   const Parametros& p, const Clock& clock, bool validarDocumento);
+                                   const Parametros& p, const Clock& clock, bool validarDocumento,
+                                   const LinhaLida& lida = {},
+                                   const TitularPresente& presente = {});
+
+// The validation pass of a client file, a line at a time.
+class ConversaoPropria {
+public:
+    ConversaoPropria(const LayoutProprio& layout, const Parametros& p, const Clock& clock);
+    // One line that is not blank. Its converted line is empty when it
+    // failed; it goes to the intermediate file only while the file has not
+    // failed (noArquivo).
+    LinhaPropria linha(const QByteArray& linha, const LinhaLida& lida,
+                       const TitularPresente& presente = {});
+    const ResultadoValidacao& resultado() const { return m_resultado; }
+
+private:
+    const LayoutProprio& m_layout;
+    const Parametros& m_p;
+    const Clock& m_clock;
+    bool m_validarDocumento = true;
+    ResultadoValidacao m_resultado;
+};
 
 struct ResultadoProprio {
     ResultadoValidacao validacao;

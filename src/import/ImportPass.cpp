@@ -100,41 +100,60 @@ PassoDeImportacao::PassoDeImportacao(Sessao& s, bool massaToda, bool anterior)
     QString colunas;
     for (const QString& c : MovimentoValores::colunas())
         colunas += (colunas.isEmpty() ? QString() : QStringLiteral(", ")) + c;
-    s.Conexao.forEachRow(
-        QStringLiteral("SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = ?").arg(colunas),
-        {s.CodSubgrupo}, [this](const Row& r) {
-            MovimentoValores v = MovimentoValores::fromRow(r, 0);
-            const Chave k{v.MOV_IDENT, v.MOV_TIPO};
-            m_vidas.insert(k, Estado{std::move(v), false});
-        });
+    m_selecao = QStringLiteral(
+                    "SELECT %1 FROM MOVIMENTO WHERE MOV_CODSBG = ? AND MOV_IDENT = ? "
+                    "AND MOV_TIPO = ?")
+                    .arg(colunas);
+}
+
+std::optional<MovimentoValores> PassoDeImportacao::ler(qint64 ident, int tipo) {
+    std::optional<MovimentoValores> out;
+    m_s.Conexao.forEachRow(m_selecao, {m_s.CodSubgrupo, ident, tipo},
+                           [&out](const Row& r) { out = MovimentoValores::fromRow(r, 0); });
+    return out;
+}
+
+bool PassoDeImportacao::titularPresente(qint64 ident) {
+    bool achou = false;
+    m_s.Conexao.forEachRow(QStringLiteral("SELECT 1 FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
+                                          "MOV_IDENT = ? AND MOV_TIPO = 1"),
+                           {m_s.CodSubgrupo, ident}, [&achou](const Row&) { achou = true; });
+    return achou;
 }
 
 void PassoDeImportacao::linha(const RegistroImportacao& r) {
     MovimentoValores v = valoresDoRegistro(r);
     const bool exclusao = r.tipoMovimento == QStringLiteral("3");
-    Estado& e = m_vidas[Chave{v.MOV_IDENT, v.MOV_TIPO}];
-    if (e.vista) {
+    const Chave chave{v.MOV_IDENT, v.MOV_TIPO};
+    if (m_semLinha.contains(chave)) {
         m_desprezadas.append({v.MOV_NOME, kDuplicada});
         return;
     }
-    e.vista = true;
-    if (!e.row) {
+    const std::optional<MovimentoValores> row = ler(v.MOV_IDENT, v.MOV_TIPO);
+    if (!row) {
         // Excluding a life the movement does not hold would include it.
         if (exclusao) {
+            m_semLinha.insert(chave);
             m_desprezadas.append({v.MOV_NOME, kExclusaoNaoEncontrada});
             return;
         }
-        incluir(v);
-        e.row = std::move(v);
+        incluir(std::move(v));
+        return;
+    }
+    // Marked by a line before (an inclusion is written marked).
+    if (row->MOV_FLGDUPL == QStringLiteral("S")) {
+        m_desprezadas.append({v.MOV_NOME, kDuplicada});
         return;
     }
     if (exclusao) {
-        excluir(e);
+        if (row->MOV_TPMOV == 1)
+            m_semLinha.insert(chave);
+        excluir(*row);
         return;
     }
-    marcar(*e.row);
-    if (e.row->MOV_TPMOV != 7)
-        alterar(*e.row, std::move(v));
+    marcar(*row);
+    if (row->MOV_TPMOV != 7)
+        alterar(*row, std::move(v));
 }
 
 void PassoDeImportacao::incluir(MovimentoValores v) {
@@ -176,8 +195,7 @@ void PassoDeImportacao::alterar(const MovimentoValores& row, MovimentoValores v)
     TABELA_MOVIM_ALTER(m_s.Conexao, m_destino, v);
 }
 
-void PassoDeImportacao::excluir(Estado& e) {
-    const MovimentoValores& row = *e.row;
+void PassoDeImportacao::excluir(const MovimentoValores& row) {
     const QVariantList chave{m_s.CodSubgrupo, row.MOV_IDENT, row.MOV_TIPO};
     if (row.MOV_TPMOV == 1) {
         // Never sent: the insurer does not know the life, so it goes, as
@@ -185,7 +203,6 @@ void PassoDeImportacao::excluir(Estado& e) {
         m_s.Conexao.exec(QStringLiteral("DELETE FROM MOVIMENTO WHERE MOV_CODSBG = ? AND "
                                         "MOV_IDENT = ? AND MOV_TIPO = ?"),
                          chave);
-        e.row.reset();
         return;
     }
     if (row.MOV_TPMOV == 7) {
@@ -199,7 +216,6 @@ void PassoDeImportacao::excluir(Estado& e) {
                                     "MOV_FLGDUPL = 'S' WHERE MOV_CODSBG = ? AND MOV_IDENT = ? "
                                     "AND MOV_TIPO = ?"),
                      QVariantList{dates::toIso(m_s.parametros.SBG_INICVIG)} + chave);
-    e.row->MOV_TPMOV = 7;
 }
 
 void PassoDeImportacao::marcar(const MovimentoValores& row) {

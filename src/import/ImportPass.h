@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <optional>
 
 #include "import/ImportRecord.h"
@@ -19,33 +19,39 @@ namespace quorvel::importacao {
 
 class PassoDeImportacao {
 public:
-    // Reads the subgroup's movement once; ANTERIOR: the lines are in the
-    // previous standard layout (it carries no PIS nor document).
+    // ANTERIOR: the lines are in the previous standard layout (it carries
+    // no PIS nor document). The marks (MOV_FLGDUPL 'N') must be reset first:
+    // a row a line reached carries 'S', which finds a second line.
     PassoDeImportacao(Sessao& s, bool massaToda, bool anterior);
 
-    // One parsed line: includes, alters, excludes or sets it aside.
+    // One parsed line: includes, alters, excludes or sets it aside. Each
+    // life is looked up as its line comes, so that memory does not grow with
+    // the movement or the file.
     void linha(const RegistroImportacao& r);
+
+    // The movement, with the lines passed so far, holds the titular IDENT.
+    bool titularPresente(qint64 ident);
 
     // Lines set aside (duplicates, exclusions of unknown lives).
     const QList<LinhaDeErro>& desprezadas() const { return m_desprezadas; }
 
 private:
-    struct Estado {
-        std::optional<MovimentoValores> row;  // none once deleted
-        bool vista = false;                   // a line of the file matched it
-    };
     using Chave = QPair<qint64, int>;
 
+    std::optional<MovimentoValores> ler(qint64 ident, int tipo);
     void incluir(MovimentoValores v);
     void alterar(const MovimentoValores& row, MovimentoValores v);
-    void excluir(Estado& e);
+    void excluir(const MovimentoValores& row);
     void marcar(const MovimentoValores& row);
 
     Sessao& m_s;
     bool m_massaToda;
     bool m_anterior;
     DestinoMovimento m_destino;
-    QHash<Chave, Estado> m_vidas;
+    QString m_selecao;
+    // Lives a line reached that have no row: a pending inclusion an
+    // exclusion line deleted, an exclusion of a life never held.
+    QSet<Chave> m_semLinha;
     QList<LinhaDeErro> m_desprezadas;
 };
 

@@ -16,6 +16,7 @@ QStringList rotulosDosErros(unsigned tipos) {
         {PIS, u"PIS"},
         {Valor, u"Valor"},
         {IdTitularConjuge, u"Id.Titular/Conjuge"},
+        {TitularDoConjuge, u"Titular do Cônjuge"},
         {Linha, u"Linha do arquivo"},
     };
     QStringList out;

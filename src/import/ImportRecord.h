@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/Money.h"
 
@@ -39,6 +40,8 @@ struct RegistroImportacao {
     bool linhaInvalida = false;
     // The document field's separator position was not blank.
     bool documentoMalFormado = false;
+    // The number or date field the line ends inside (its label), if any.
+    QString cortadoEm;
 
     // The error texts of the failed rules, in rule order.
     QString erros;
@@ -62,6 +65,7 @@ enum TipoErro : unsigned {
     Valor = 1u << 10,
     IdTitularConjuge = 1u << 11,
     Linha = 1u << 12,
+    TitularDoConjuge = 1u << 13,
 };
 
 // The labels of the kinds in TIPOS, in summary order.
@@ -69,6 +73,16 @@ QStringList rotulosDosErros(unsigned tipos);
 
 // The text our own line check appends (both layouts).
 inline constexpr char16_t kErroLinha[] = u"Linha inválida / ";
+
+// A spouse is filed under its titular's identification: it must be one
+// (digits, not 0, a valid CPF when SBG_TPIDENT is 1), and name a titular of
+// the movement or of a line before. The texts of each failure.
+inline constexpr char16_t kErroIdTitular[] = u"Ident.Titular / ";
+inline constexpr char16_t kErroSemTitular[] = u"Titular não encontrado / ";
+
+// Whether the subgroup's movement, with the lines imported before, holds a
+// titular of that identification.
+using TitularPresente = std::function<bool(qint64 ident)>;
 
 // A row of the error list: the record's name and its error texts.
 struct LinhaDeErro {

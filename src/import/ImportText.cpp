@@ -1,26 +1,44 @@
 #include "import/ImportText.h"
 
+#include <QBuffer>
+
 #include "common/Clock.h"
 #include "common/Cp1252.h"
+#include "import/LeitorDeLinhas.h"
 #include "session/Parametros.h"
 
 namespace quorvel::importacao {
 
 QList<QByteArray> linhasDoArquivo(const QByteArray& arquivo) {
+    QBuffer buffer;
+    buffer.setData(arquivo);
+    buffer.open(QIODevice::ReadOnly);
+    // Nothing is cut: no line is longer than the whole.
+    LeitorDeLinhas leitor(buffer, LeitorDeLinhas::kParte, qMax<qsizetype>(arquivo.size(), 1));
     QList<QByteArray> out;
-    qsizetype start = 0;
-    while (start < arquivo.size()) {
-        qsizetype end = arquivo.indexOf('\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = arquivo.size();
-        qsizetype stop = end;
-        if (!last && stop > start && arquivo.at(stop - 1) == '\r')
-            --stop;
-        out.append(arquivo.mid(start, stop - start));
-        start = end + 1;
-    }
+    QByteArray linha;
+    while (leitor.proxima(linha))
+        out.append(linha);
     return out;
+}
+
+void porLinha(QIODevice& in, const Andamento& andamento, const PorLinha& fn) {
+    LeitorDeLinhas leitor(in);
+    QByteArray linha;
+    while (leitor.proxima(linha)) {
+        if (andamento && leitor.numero() % kLinhasPorAndamento == 0)
+            andamento(leitor.lidos());
+        if (linhaEmBranco(linha) && !leitor.longaDemais())
+            continue;
+        fn(linha, LinhaLida{leitor.numero(), leitor.longaDemais()});
+    }
+}
+
+void porLinha(const QByteArray& arquivo, const Andamento& andamento, const PorLinha& fn) {
+    QBuffer buffer;
+    buffer.setData(arquivo);
+    buffer.open(QIODevice::ReadOnly);
+    porLinha(buffer, andamento, fn);
 }
 
 bool linhaEmBranco(const QByteArray& linha) {
@@ -33,10 +51,43 @@ bool linhaEmBranco(const QByteArray& linha) {
 
 bool temByteDeControle(const QByteArray& linha) {
     for (char c : linha) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            return true;
+        switch (static_cast<unsigned char>(c)) {
+            case 0x7F:
+            case 0x81:
+            case 0x8D:
+            case 0x8F:
+            case 0x90:
+            case 0x9D:
+                return true;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                    return true;
+        }
     }
     return false;
+}
+
+bool campoCortado(const QByteArray& linha, int pos, int largura) {
+    if (largura <= 1 || pos < 1)
+        return false;
+    const qint64 inicio = qint64(pos) - 1;
+    const qint64 fim = inicio + largura;
+    if (linha.size() <= inicio || linha.size() >= fim)
+        return false;
+    return !linhaEmBranco(linha.mid(inicio));
+}
+
+QString textoDoCorte(qint64 numero, const QString& rotulo) {
+    const QString linha =
+        numero > 0 ? QStringLiteral("Linha %1").arg(numero) : QStringLiteral("Linha");
+    return linha + QStringLiteral(" termina dentro de ") + rotulo + QStringLiteral(" / ");
+}
+
+bool registrosJuntos(const QByteArray& linha, int largura) {
+    qsizetype n = linha.size();
+    while (n > 0 && linha.at(n - 1) == ' ')
+        --n;
+    return largura > 0 && n >= 2 * qint64(largura);
 }
 
 QString semBrancos(const QString& s) {

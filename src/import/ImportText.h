@@ -9,6 +9,8 @@
 
 #include "common/Money.h"
 
+class QIODevice;
+
 namespace quorvel {
 class Clock;
 struct Parametros;
@@ -27,11 +29,39 @@ inline constexpr int kLinhasPorAndamento = 256;
 // an end counts.
 QList<QByteArray> linhasDoArquivo(const QByteArray& arquivo);
 
+// Where a line stands in its file.
+struct LinhaLida {
+    qint64 numero = 0;   // from 1
+    bool longa = false;  // cut by the reader: far too long to be a line
+};
+using PorLinha = std::function<void(const QByteArray& linha, const LinhaLida& lida)>;
+
+// Every line of IN that is not blank, read as a stream (LeitorDeLinhas),
+// into FN; ANDAMENTO is told the bytes behind every kLinhasPorAndamento
+// lines.
+void porLinha(QIODevice& in, const Andamento& andamento, const PorLinha& fn);
+void porLinha(const QByteArray& arquivo, const Andamento& andamento, const PorLinha& fn);
+
 // Only blanks (or nothing): skipped by every pass.
 bool linhaEmBranco(const QByteArray& linha);
 
-// A byte below 0x20 inside the line.
+// A byte that no name can hold and no send file can carry: below 0x20,
+// DEL, or one of the five that Windows-1252 leaves undefined.
 bool temByteDeControle(const QByteArray& linha);
+
+// The line ends inside the field at 1-based POS, WIDTH wide, and what it
+// holds of it is not blank: a number or a date cut short, never to be read
+// as a smaller one.
+bool campoCortado(const QByteArray& linha, int pos, int largura);
+
+// The error text of a line cut inside the field ROTULO; NUMERO is the
+// line's number in the file (0: not known).
+QString textoDoCorte(qint64 numero, const QString& rotulo);
+
+// Blanks at its end aside, the line is long enough to hold a record of
+// LARGURA bytes twice: its records are not separated (no line ends, or
+// ends that are not CR LF).
+bool registrosJuntos(const QByteArray& linha, int largura);
 
 // The bytes at 1-based column POS, WIDTH wide, as far as the line has them,
 // decoded and with surrounding blanks removed. Any POS and WIDTH are safe.

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include "common/Dates.h"
+#include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
@@ -20,24 +22,6 @@ namespace quorvel::importacao {
 namespace {
 
 const QString kNl = QStringLiteral("\r\n");
-// An HR file is a few megabytes; anything near this is not one.
-constexpr qint64 kMaiorArquivo = qint64(1) << 30;
-
-QByteArray lerArquivo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error::user(kOrigemImportacao,
-                          QStringLiteral("Arquivo não pôde ser aberto: ") + caminho);
-    if (f.size() > kMaiorArquivo)
-        throw Error::user(kOrigemImportacao,
-                          QStringLiteral("Arquivo grande demais para importar: ") + caminho);
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw Error::user(kOrigemImportacao, QStringLiteral("Arquivo não pôde ser lido: ") +
-                                                 caminho + QStringLiteral(" (") + f.errorString() +
-                                                 QLatin1Char(')'));
-    return bytes;
-}
 
 QString resumoDosErros(unsigned tipos) {
     QString t = kProblemas + kNl;
@@ -100,16 +84,32 @@ ImportacaoRH::Resultado ImportacaoRH::importar(const QString& caminho,
 
 ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
     Database& db = m_s.Conexao;
+    const Parametros& p = m_s.parametros;
     if (!Backup_Banco(m_s) && !m_s.ui.ask(kPerguntaSemBackup, Icon::Question, kTitle, Answer::No)) {
         m_s.ui.message(kNaoEfetuada, Icon::None, kTitle);
         return Resultado::Recusado;
     }
-    const QByteArray arquivo = lerArquivo(caminho);
-    QByteArray aImportar;
-    if (!validar(arquivo, aImportar))
-        return m_vista == Vista::Erros ? Resultado::ComErros : Resultado::Recusado;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Error::user(kOrigemImportacao,
+                          QStringLiteral("Arquivo não pôde ser aberto: ") + caminho);
+    std::optional<LayoutProprio> layout;
+    if (p.SBG_TPIMPORT == 2) {
+        m_layoutProprio = true;
+        layout = lerLayoutProprio(db, m_s.CodSubgrupo);
+        if (!layout) {
+            m_s.ui.message(kSemLayout, Icon::None, kTitle);
+            mostrarErros(ResultadoValidacao{});
+            return Resultado::ComErros;
+        }
+        m_layout = exibicaoDoLayout(*layout);
+    }
 
-    // The marks and every line: all of it, or nothing.
+    // One pass over the file, a line at a time, validates and imports it,
+    // all in one transaction: a file with errors, or any failure, leaves
+    // the movement as it was. Lines are imported even after an error, so
+    // that a spouse's titular is looked for where the import would put it.
+    ResultadoValidacao res;
     {
         Transaction tx(db);
         db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGDUPL = 'N' WHERE MOV_CODSBG = ?"),
@@ -117,8 +117,13 @@ ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
         if (m_massaToda)
             db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGIMPORT = '' WHERE MOV_CODSBG = ?"),
                     {m_s.CodSubgrupo});
-        importarLinhas(aImportar);
-        tx.commit();
+        res = layout ? passarProprio(arquivo, *layout) : passarPadrao(arquivo);
+        if (res.valido())
+            tx.commit();
+    }
+    if (!res.valido()) {
+        mostrarErros(res);
+        return Resultado::ComErros;
     }
 
     QString fim = kImportado;
@@ -134,66 +139,70 @@ ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
     return Resultado::Importado;
 }
 
-bool ImportacaoRH::validar(const QByteArray& arquivo, QByteArray& aImportar) {
-    const Parametros& p = m_s.parametros;
-    const qint64 total = arquivo.size();
-    const Andamento passo = [this, total](qint64 feito) { andamento(feito, total); };
-    andamento(0, total);
-    ResultadoValidacao res;
-    if (p.SBG_TPIMPORT == 2) {
-        m_layoutProprio = true;
-        const std::optional<LayoutProprio> layout = lerLayoutProprio(m_s.Conexao, m_s.CodSubgrupo);
-        if (!layout) {
-            m_s.ui.message(kSemLayout, Icon::None, kTitle);
-            return false;
-        }
-        m_layout = exibicaoDoLayout(*layout);
-        ResultadoProprio proprio = validarArquivoProprio(arquivo, *layout, p, m_s.clock, passo);
-        res = std::move(proprio.validacao);
-        if (res.valido()) {
-            // Kept beside the data for whoever compares it with the file.
-            if (!gravarArquivoProprio(m_s.paths, m_s.CodSubgrupo, proprio.convertido))
-                throw Error::user(kOrigemImportacao,
-                                  QStringLiteral("Arquivo intermediário não pôde ser gravado"));
-            Paths::tightenFile(caminhoArquivoProprio(m_s.paths, m_s.CodSubgrupo));
-            aImportar = std::move(proprio.convertido);
-        }
-    } else {
-        res = validarArquivoPadrao(arquivo, p, m_s.clock, passo);
-        aImportar = arquivo;
-    }
-    andamento(total, total);
-    if (res.valido())
-        return true;
+void ImportacaoRH::mostrarErros(const ResultadoValidacao& res) {
     m_tipos = res.tipos;
     m_s.ui.message(resumoDosErros(res.tipos), Icon::None, kTitle);
     m_lista = res.erros;
     m_vista = Vista::Erros;
-    return false;
 }
 
-void ImportacaoRH::importarLinhas(const QByteArray& arquivo) {
+ResultadoValidacao ImportacaoRH::passarPadrao(QFile& arquivo) {
     const Parametros& p = m_s.parametros;
-    // The pass reads the lines in the layout they were validated in: a
-    // client's file through its converted copy.
-    const LayoutPadrao layout =
-        p.SBG_TPIMPORT == 2 ? LayoutPadrao::Atual : layoutDaValidacao(p.SBG_TPIMPORT);
+    const LayoutPadrao layout = layoutDaValidacao(p.SBG_TPIMPORT);
     PassoDeImportacao passo(m_s, m_massaToda, layout == LayoutPadrao::Anterior);
-    const qint64 total = arquivo.size();
-    andamento(0, total);
-    qint64 lidos = 0;
-    int n = 0;
-    for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
-        lidos += linha.size() + 2;
-        if (++n % kLinhasPorAndamento == 0)
-            andamento(lidos, total);
-        if (linhaEmBranco(linha))
-            continue;
-        RegistroImportacao r = lerLinha(layout, linha, p, m_s.clock);
+    const TitularPresente presente = [&passo](qint64 id) { return passo.titularPresente(id); };
+    ResultadoValidacao res;
+    passar(arquivo, [&](const QByteArray& linha, const LinhaLida& lida) {
+        const RegistroImportacao r =
+            validarLinhaPadrao(layout, linha, lida, p, m_s.clock, res, presente);
+        if (r.erros.isEmpty())
+            passo.linha(r);
+    });
+    concluir(passo);
+    return res;
+}
+
+ResultadoValidacao ImportacaoRH::passarProprio(QFile& arquivo, const LayoutProprio& layout) {
+    const Parametros& p = m_s.parametros;
+    // The converted lines are read back as the current layout's.
+    PassoDeImportacao passo(m_s, m_massaToda, false);
+    const TitularPresente presente = [&passo](qint64 id) { return passo.titularPresente(id); };
+    ConversaoPropria conversao(layout, p, m_s.clock);
+    // Kept beside the data for whoever compares it with the file.
+    const QString caminho = caminhoArquivoProprio(m_s.paths, m_s.CodSubgrupo);
+    QSaveFile intermediario(caminho);
+    if (caminho.isEmpty() || !intermediario.open(QIODevice::WriteOnly))
+        throw Error::user(kOrigemImportacao,
+                          QStringLiteral("Arquivo intermediário não pôde ser gravado"));
+    passar(arquivo, [&](const QByteArray& linha, const LinhaLida& lida) {
+        const LinhaPropria l = conversao.linha(linha, lida, presente);
+        if (l.linha.isEmpty())
+            return;
+        if (l.noArquivo)
+            intermediario.write(l.linha + "\r\n");
+        RegistroImportacao r = lerLinhaAtual(l.linha, p, m_s.clock);
         aplicarRegraDoDocumento(r, p, m_s.clock);
         passo.linha(r);
+    });
+    concluir(passo);
+    if (conversao.resultado().valido()) {
+        if (!commitDurably(intermediario))
+            throw Error::user(kOrigemImportacao,
+                              QStringLiteral("Arquivo intermediário não pôde ser gravado"));
+        Paths::tightenFile(caminho);
     }
+    return conversao.resultado();
+}
+
+void ImportacaoRH::passar(QFile& arquivo, const PorLinha& fn) {
+    const qint64 total = arquivo.size();
+    andamento(0, total);
+    porLinha(
+        arquivo, [this, total](qint64 feito) { andamento(feito, total); }, fn);
     andamento(total, total);
+}
+
+void ImportacaoRH::concluir(const PassoDeImportacao& passo) {
     m_lista = passo.desprezadas();
     m_desprezadas = int(m_lista.size());
     m_desprezou = m_desprezadas > 0;

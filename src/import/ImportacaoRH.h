@@ -7,16 +7,20 @@
 
 #include "common/Error.h"
 #include "import/ImportRecord.h"
+#include "import/ImportText.h"
 #include "import/LayoutDisplay.h"
+
+class QFile;
 
 namespace quorvel {
 class Sessao;
 }
 
-// The HR file import of the maintenance screen: validates the whole file,
-// then reconciles every line with the subgroup's movement in one
-// transaction, and, for a whole-population file, lists and excludes the
-// lives the file did not carry. The screen and the command line drive it.
+// The HR file import of the maintenance screen: reads the file as a stream,
+// validating every line and reconciling it with the subgroup's movement in
+// one transaction that only a file without errors commits, and, for a
+// whole-population file, lists and excludes the lives the file did not
+// carry. The screen and the command line drive it.
 namespace quorvel::importacao {
 
 // Texts the run shows.
@@ -43,6 +47,9 @@ inline const QString kAvisoAusentes = QStringLiteral(
 inline const QString kLegendaDesprezados = QStringLiteral("Segurados Desprezados ");
 inline const QString kLegendaErros = QStringLiteral("Erros do Arquivo a ser Importado");
 inline const QString kOrigemImportacao = QStringLiteral("Importação de Arquivo do RH");
+
+struct LayoutProprio;
+class PassoDeImportacao;
 
 // A life of the movement that a whole-population file did not carry.
 struct VidaAusente {
@@ -90,8 +97,11 @@ public:
 
 private:
     Resultado executar(const QString& caminho);
-    bool validar(const QByteArray& arquivo, QByteArray& aImportar);
-    void importarLinhas(const QByteArray& arquivo);
+    ResultadoValidacao passarPadrao(QFile& arquivo);
+    ResultadoValidacao passarProprio(QFile& arquivo, const LayoutProprio& layout);
+    void passar(QFile& arquivo, const PorLinha& fn);
+    void concluir(const PassoDeImportacao& passo);
+    void mostrarErros(const ResultadoValidacao& res);
     void mostrarAusentes();
     void andamento(qint64 feito, qint64 total);
 

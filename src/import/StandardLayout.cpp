@@ -39,7 +39,7 @@ QString emissaoDoArquivo(const QString& t) {
 qint64 centesimosDoArquivo(const QString& t, const RegistroImportacao& r) {
     if (soDigitos(t))
         return t.toLongLong();  // at most 13 digits
-    if (r.linhaInvalida)
+    if (r.linhaInvalida || !r.cortadoEm.isEmpty())
         return 0;
     throw Error::user(QString::fromUtf16(kOrigemMonta),
                       QStringLiteral("Valor não numérico \"%1\" - %2").arg(t, r.MOV_NOME));
@@ -64,6 +64,38 @@ bool linhaAtualInvalida(const QByteArray& linha) {
 bool cpfValido(const QString& digitos) {
     QString cpf = comZeros(digitos, 11);
     return Valida_CPF(cpf);
+}
+
+// The number and date fields of each layout, with the label a line cut
+// inside them is named by.
+struct CampoNumerico {
+    const exchange::Campo* campo;
+    const char16_t* rotulo;
+};
+const CampoNumerico kNumericosAtual[] = {
+    {&d::IDENT_TXT, u"Identificação"},
+    {&d::DTNASC_TXT, u"Data de Nascimento"},
+    {&d::CPF_TXT, u"CPF"},
+    {&d::MATRICULA_TXT, u"Matrícula"},
+    {&d::PIS_TXT, u"PIS"},
+    {&d::EMISS_TXT, u"Data de Emissão"},
+    {&d::VALOR_TXT, u"Valor"},
+    {&d::ID_TIT_CONJ_TXT, u"Id.Titular/Conjuge"},
+};
+const CampoNumerico kNumericosAnterior[] = {
+    {&anterior::MATRICULA, u"Matrícula"},
+    {&anterior::DTNASC, u"Data de Nascimento"},
+    {&anterior::VALOR, u"Valor"},
+    {&anterior::CPF, u"CPF"},
+};
+
+template <size_t N>
+QString cortadoEm(const QByteArray& linha, const CampoNumerico (&campos)[N]) {
+    for (const CampoNumerico& c : campos) {
+        if (campoCortado(linha, c.campo->coluna, c.campo->largura))
+            return QString::fromUtf16(c.rotulo);
+    }
+    return {};
 }
 
 class LinhaFixa {
@@ -101,9 +133,11 @@ LayoutPadrao layoutDaImportacao(int tpimport) {
     return tpimport == 3 ? LayoutPadrao::Anterior : LayoutPadrao::Atual;
 }
 
-RegistroImportacao lerLinhaAtual(const QByteArray& linha, const Parametros& p, const Clock& clock) {
+RegistroImportacao lerLinhaAtual(const QByteArray& linha, const Parametros& p, const Clock& clock,
+                                 bool longa) {
     RegistroImportacao r;
-    r.linhaInvalida = linhaAtualInvalida(linha);
+    r.linhaInvalida = longa || linhaAtualInvalida(linha);
+    r.cortadoEm = cortadoEm(linha, kNumericosAtual);
     r.tipoMovimento = ler(linha, d::TIPMOV_TXT);
     r.MOV_IDENT = ler(linha, d::IDENT_TXT);
     r.MOV_TIPO = ler(linha, d::TITCONJ_TXT);
@@ -132,10 +166,11 @@ RegistroImportacao lerLinhaAtual(const QByteArray& linha, const Parametros& p, c
 }
 
 RegistroImportacao lerLinhaAnterior(const QByteArray& linha, const Parametros& p,
-                                    const Clock& clock) {
+                                    const Clock& clock, bool longa) {
     namespace a = anterior;
     RegistroImportacao r;
-    r.linhaInvalida = temByteDeControle(linha);
+    r.linhaInvalida = longa || temByteDeControle(linha) || registrosJuntos(linha, a::kLargura);
+    r.cortadoEm = cortadoEm(linha, kNumericosAnterior);
     r.tipoMovimento = ler(linha, a::TIPMOV);
     r.MOV_MATRICULA = ler(linha, a::MATRICULA);
     r.MOV_NOME = semApostrofos(ler(linha, a::NOME));
@@ -154,9 +189,9 @@ RegistroImportacao lerLinhaAnterior(const QByteArray& linha, const Parametros& p
 }
 
 RegistroImportacao lerLinha(LayoutPadrao layout, const QByteArray& linha, const Parametros& p,
-                            const Clock& clock) {
-    return layout == LayoutPadrao::Atual ? lerLinhaAtual(linha, p, clock)
-                                         : lerLinhaAnterior(linha, p, clock);
+                            const Clock& clock, bool longa) {
+    return layout == LayoutPadrao::Atual ? lerLinhaAtual(linha, p, clock, longa)
+                                         : lerLinhaAnterior(linha, p, clock, longa);
 }
 
 void aplicarRegraDoDocumento(RegistroImportacao& r, const Parametros& p, const Clock& clock) {
@@ -175,8 +210,25 @@ void aplicarRegraDoDocumento(RegistroImportacao& r, const Parametros& p, const C
     r.documentoMalFormado = false;
 }
 
+void validarTitularDoConjuge(RegistroImportacao& r, const Parametros& p,
+                             const TitularPresente& presente, ResultadoValidacao& res) {
+    const QString& id = r.MOV_IDTITCONJ;
+    // A line already unfit, or cut, has no identification to trust.
+    if (r.MOV_TIPO != QStringLiteral("2") || id.isEmpty() || r.linhaInvalida ||
+        !r.cortadoEm.isEmpty())
+        return;
+    if (!soDigitos(id) || ehZero(id) || digitosSignificativos(id) > 14 ||
+        (p.SBG_TPIDENT == 1 && !cpfValido(id))) {
+        res.falha(r, TitularDoConjuge, kErroIdTitular);
+        return;
+    }
+    if (presente && !presente(id.toLongLong()))
+        res.falha(r, TitularDoConjuge, kErroSemTitular);
+}
+
 void validarRegistroPadrao(RegistroImportacao& r, const Parametros& p, const Clock& clock,
-                           ResultadoValidacao& res) {
+                           ResultadoValidacao& res, qint64 numero,
+                           const TitularPresente& presente) {
     const auto one = [](const QString& s, std::initializer_list<const char*> ok) {
         for (const char* o : ok) {
             if (s == QLatin1String(o))
@@ -186,6 +238,8 @@ void validarRegistroPadrao(RegistroImportacao& r, const Parametros& p, const Clo
     };
     if (r.linhaInvalida)
         res.falha(r, Linha, kErroLinha);
+    if (!r.cortadoEm.isEmpty())
+        res.falha(r, Linha, textoDoCorte(numero, r.cortadoEm));
     if (!one(r.tipoMovimento, {"0", "1", "2", "3"}))
         res.falha(r, TipoMovimento, u"Tipo Mov. / ");
     if (!soDigitos(r.MOV_IDENT) || (p.SBG_TPIDENT == 1 && !cpfValido(r.MOV_IDENT)))
@@ -213,30 +267,32 @@ void validarRegistroPadrao(RegistroImportacao& r, const Parametros& p, const Clo
         res.falha(r, Valor, u"Valor / ");
     if (r.MOV_IDTITCONJ.isEmpty())
         res.falha(r, IdTitularConjuge, u"Id.Tit.Cj. / ");
+    validarTitularDoConjuge(r, p, presente, res);
     aplicarRegraDoDocumento(r, p, clock);
     res.registra(r);
+}
+
+RegistroImportacao validarLinhaPadrao(LayoutPadrao layout, const QByteArray& linha,
+                                      const LinhaLida& lida, const Parametros& p,
+                                      const Clock& clock, ResultadoValidacao& res,
+                                      const TitularPresente& presente) {
+    RegistroImportacao r;
+    try {
+        r = lerLinha(layout, linha, p, clock, lida.longa);
+    } catch (const Error& e) {
+        throw e.relabelled(QString::fromUtf16(kOrigemLayout));
+    }
+    validarRegistroPadrao(r, p, clock, res, lida.numero, presente);
+    return r;
 }
 
 ResultadoValidacao validarArquivoPadrao(const QByteArray& arquivo, const Parametros& p,
                                         const Clock& clock, const Andamento& andamento) {
     const LayoutPadrao layout = layoutDaValidacao(p.SBG_TPIMPORT);
     ResultadoValidacao res;
-    qint64 lidos = 0;
-    int n = 0;
-    for (const QByteArray& linha : linhasDoArquivo(arquivo)) {
-        lidos += linha.size() + 2;
-        if (andamento && ++n % kLinhasPorAndamento == 0)
-            andamento(lidos);
-        if (linhaEmBranco(linha))
-            continue;
-        RegistroImportacao r;
-        try {
-            r = lerLinha(layout, linha, p, clock);
-        } catch (const Error& e) {
-            throw e.relabelled(QString::fromUtf16(kOrigemLayout));
-        }
-        validarRegistroPadrao(r, p, clock, res);
-    }
+    porLinha(arquivo, andamento, [&](const QByteArray& linha, const LinhaLida& lida) {
+        validarLinhaPadrao(layout, linha, lida, p, clock, res);
+    });
     return res;
 }
 

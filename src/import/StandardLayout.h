@@ -51,17 +51,35 @@ inline constexpr char16_t kOrigemLayout[] = u"Layout Trevalinos";
 
 // One line (without its line end) into a record. A value field that is not
 // digits raises an Error (kOrigemMonta), unless the line is already unfit.
-RegistroImportacao lerLinhaAtual(const QByteArray& linha, const Parametros& p, const Clock& clock);
+// LONGA: the line was cut by the reader (LeitorDeLinhas), so it is unfit.
+RegistroImportacao lerLinhaAtual(const QByteArray& linha, const Parametros& p, const Clock& clock,
+                                 bool longa = false);
 RegistroImportacao lerLinhaAnterior(const QByteArray& linha, const Parametros& p,
-                                    const Clock& clock);
+                                    const Clock& clock, bool longa = false);
 RegistroImportacao lerLinha(LayoutPadrao layout, const QByteArray& linha, const Parametros& p,
-                            const Clock& clock);
+                            const Clock& clock, bool longa = false);
 
-// The thirteen rules (and our line check) on R: texts into R.erros, kinds
+// The thirteen rules (and our line checks) on R: texts into R.erros, kinds
 // into RES, and the record's row into RES's list when it failed. Then the
-// document rule.
+// document rule. NUMERO names the line in the text of a cut field; with
+// PRESENTE a spouse's titular must be found by it.
 void validarRegistroPadrao(RegistroImportacao& r, const Parametros& p, const Clock& clock,
-                           ResultadoValidacao& res);
+                           ResultadoValidacao& res, qint64 numero = 0,
+                           const TitularPresente& presente = {});
+
+// A spouse's titular identification (MOV_IDTITCONJ, not empty): digits, not
+// 0, a valid CPF when SBG_TPIDENT is 1, and, with PRESENTE, a titular found
+// by it. A failure raises TitularDoConjuge. Nothing for a titular.
+void validarTitularDoConjuge(RegistroImportacao& r, const Parametros& p,
+                             const TitularPresente& presente, ResultadoValidacao& res);
+
+// One line of the validation pass (not blank) in LAYOUT: parsed, validated,
+// its row in RES's list when it failed. A value that is not a number raises
+// an Error with the source kOrigemLayout.
+RegistroImportacao validarLinhaPadrao(LayoutPadrao layout, const QByteArray& linha,
+                                      const LinhaLida& lida, const Parametros& p,
+                                      const Clock& clock, ResultadoValidacao& res,
+                                      const TitularPresente& presente = {});
 
 // The identity document rule: a record with a valid birth date whose
 // document fails loses it (number, body and state empty, date "00/00/0000").

@@ -30,6 +30,9 @@ private slots:
     void perguntaMassaToda();
     void layoutProprioSemDefinicao();
     void layoutProprio();
+    void linhasRecusadas_data();
+    void linhasRecusadas();
+    void conjugeDeTitularDoMovimento();
     void caminhoCompleto_data();
     void caminhoCompleto();
 };
@@ -85,6 +88,72 @@ MovimentoValores vidaDe(qint64 ident, const QString& nome, int tpmov, qint64 uni
 
 const QDate kInicVig(2026, 11, 1);
 const QDate kHoje(2026, 12, 12);
+
+// A subgroup identified by CPF with optional spouse cover.
+const QVariantMap kComConjuge{{QStringLiteral("SBG_TPIDENT"), 1},
+                              {QStringLiteral("SBG_TIPO_CONJ"), 2}};
+
+// A standard line of a life identified by the CPF made from BASE.
+Linha linhaCpf(char tipoMov, qint64 base, const QString& nome) {
+    Linha l = linhaDe(tipoMov, base, nome);
+    l.ident = cpfDe(base).toLongLong();
+    l.cpf = cpfDe(base);
+    l.estcivil = 2;
+    return l;
+}
+
+Linha conjugeDe(qint64 base, qint64 idTit, const QString& nome) {
+    Linha l = linhaCpf('1', base, nome);
+    l.tipo = 2;
+    l.sexo = 2;
+    l.idTit = idTit;
+    return l;
+}
+
+QByteArray com(QByteArray linha, int coluna, const QByteArray& bytes) {
+    linha.replace(coluna - 1, bytes.size(), bytes);
+    return linha;
+}
+
+// The client's layout of these tests: the value last, so that a line can
+// end inside it; a spouse names its titular at 53 (the CPF's width).
+QVariantMap layoutDeTeste() {
+    return {{QStringLiteral("LAY_CODSBG"), kSub},
+            {QStringLiteral("LAY_POS_NOMSEG"), 1},
+            {QStringLiteral("LAY_TAM_NOMSEG"), 30},
+            {QStringLiteral("LAY_POS_CPF"), 31},
+            {QStringLiteral("LAY_TAM_CPF"), 11},
+            {QStringLiteral("LAY_POS_DATNAS"), 42},
+            {QStringLiteral("LAY_TAM_DATNAS"), 8},
+            {QStringLiteral("LAY_FOR_DATNAS"), 1},
+            {QStringLiteral("LAY_POS_SEXO"), 50},
+            {QStringLiteral("LAY_TAM_SEXO"), 1},
+            {QStringLiteral("LAY_LIT_MASCULINO"), QStringLiteral("M")},
+            {QStringLiteral("LAY_LIT_FEMININO"), QStringLiteral("F")},
+            {QStringLiteral("LAY_POS_ESTCV"), 51},
+            {QStringLiteral("LAY_TAM_ESTCV"), 1},
+            {QStringLiteral("LAY_LIT_SOLTEIRO"), QStringLiteral("S")},
+            {QStringLiteral("LAY_LIT_CASADO"), QStringLiteral("C")},
+            {QStringLiteral("LAY_POS_TIPSEG"), 52},
+            {QStringLiteral("LAY_TAM_TIPSEG"), 1},
+            {QStringLiteral("LAY_LIT_TITULAR"), QStringLiteral("T")},
+            {QStringLiteral("LAY_LIT_CONJUGE"), QStringLiteral("C")},
+            {QStringLiteral("LAY_POS_TITCJ"), 53},
+            {QStringLiteral("LAY_FOR_TITCJ"), 0},
+            {QStringLiteral("LAY_POS_VALOR"), 64},
+            {QStringLiteral("LAY_TAM_VALOR"), 10},
+            {QStringLiteral("LAY_DEC_VALOR"), 2}};
+}
+
+QByteArray linhaPropria(const QString& nome, qint64 base, char tipseg = 'T',
+                        const QByteArray& titcj = QByteArray(11, ' '),
+                        const QByteArray& valor = "   4100,00") {
+    return nome.leftJustified(30).toLatin1() + cpfDe(base).toLatin1() + "15031980" +
+           (tipseg == 'T' ? "MC" : "FC") + QByteArray(1, tipseg) + titcj + valor;
+}
+
+const QString kTitular = QStringLiteral("TITULAR ANTIGO");
+constexpr qint64 kBaseTitular = 555000111;
 
 }  // namespace
 
@@ -386,10 +455,18 @@ void TestImportacao::perguntaMassaToda() {
 void TestImportacao::layoutProprioSemDefinicao() {
     Ambiente a({{QStringLiteral("SBG_TPIMPORT"), 2}});
     ImportacaoRH imp = a.logica();
-    QCOMPARE(imp.importar(a.arquivo({QByteArray("qualquer coisa")}), false), R::Recusado);
-    QCOMPARE(
-        a.inst.ui.texts().last(),
-        QStringLiteral("Definição do layout próprio não encontrada - Importação não efetuada"));
+    QCOMPARE(imp.importar(a.arquivo({QByteArray("qualquer coisa")}), false), R::ComErros);
+    // The message, then the summary with no kind and an empty list.
+    const QStringList textos = a.inst.ui.texts();
+    QCOMPARE(textos.mid(textos.size() - 2),
+             (QStringList{QStringLiteral("Definição do layout próprio não encontrada - "
+                                         "Importação não efetuada"),
+                          QStringLiteral("Há problemas nos dados abaixo do arq. a importar: "
+                                         "\r\nImportação não efetuada!\r\n")}));
+    QCOMPARE(imp.vista(), V::Erros);
+    QCOMPARE(imp.legenda(), QStringLiteral("Erros do Arquivo a ser Importado"));
+    QVERIFY(imp.lista().isEmpty());
+    QCOMPARE(imp.continuar(), V::Fim);
     QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 0);
 }
 
@@ -473,6 +550,150 @@ void TestImportacao::caminhoCompleto() {
     QFETCH(QString, arquivo);
     QFETCH(QString, esperado);
     QCOMPARE(ImportacaoRH::caminhoCompleto(pasta, arquivo), esperado);
+}
+
+void TestImportacao::linhasRecusadas_data() {
+    QTest::addColumn<bool>("proprio");
+    QTest::addColumn<QList<QByteArray>>("linhas");
+    QTest::addColumn<QStringList>("tipos");
+    QTest::addColumn<QStringList>("erros");
+    using L = QList<QByteArray>;
+    using S = QStringList;
+    const QString kTit = QStringLiteral("Titular do Cônjuge");
+    const QString kLinha = QStringLiteral("Linha do arquivo");
+    const QByteArray tit = linhaAtual(linhaCpf('1', 700, QStringLiteral("NOVO TITULAR")));
+    const qint64 idTit = cpfDe(700).toLongLong();
+    const QString idente = QStringLiteral("Ident.Titular / ");
+    const QString sem = QStringLiteral("Titular não encontrado / ");
+
+    // A spouse's titular identification: digits, a CPF, a titular's.
+    QTest::newRow("cônjuge de titular 1")
+        << false << L{tit, linhaAtual(conjugeDe(701, 1, QStringLiteral("C")))} << S{kTit}
+        << S{idente};
+    QTest::newRow("cônjuge de titular 99999999999999")
+        << false << L{tit, linhaAtual(conjugeDe(701, 99999999999999, QStringLiteral("C")))}
+        << S{kTit} << S{idente};
+    QTest::newRow("cônjuge de titular 0, que seria titular de si")
+        << false << L{tit, linhaAtual(conjugeDe(701, 0, QStringLiteral("C")))} << S{kTit}
+        << S{idente};
+    QTest::newRow("cônjuge de titular com letra")
+        << false
+        << L{tit, com(linhaAtual(conjugeDe(701, 0, QStringLiteral("C"))), 141, "0000000000070A")}
+        << S{kTit} << S{idente};
+    QTest::newRow("cônjuge de titular com sinal")
+        << false
+        << L{tit, com(linhaAtual(conjugeDe(701, 0, QStringLiteral("C"))), 141,
+                      "-" + cpfDe(700).toLatin1().rightJustified(13, '0'))}
+        << S{kTit} << S{idente};
+    QTest::newRow("cônjuge de CPF que nenhum titular tem")
+        << false << L{tit, linhaAtual(conjugeDe(701, cpfDe(799).toLongLong(), QStringLiteral("C")))}
+        << S{kTit} << S{sem};
+    QTest::newRow("cônjuge antes do seu titular")
+        << false << L{linhaAtual(conjugeDe(701, idTit, QStringLiteral("C"))), tit} << S{kTit}
+        << S{sem};
+    // A line that ends inside a number: never a smaller number.
+    QTest::newRow("linha cortada no valor")
+        << false << L{tit.left(135)} << S{QStringLiteral("Id.Titular/Conjuge"), kLinha}
+        << S{QStringLiteral("Linha 1 termina dentro de Valor / Id.Tit.Cj. / ")};
+    QTest::newRow("linha cortada na identificação do titular")
+        << false << L{tit, linhaAtual(conjugeDe(701, idTit, QStringLiteral("C"))).left(150)}
+        << S{kLinha} << S{QStringLiteral("Linha 2 termina dentro de Id.Titular/Conjuge / ")};
+    // Bytes no name can hold nor a send file carry.
+    for (const char b : {'\x7F', '\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        QTest::newRow(qPrintable(QStringLiteral("nome com o byte %1").arg(uchar(b), 2, 16)))
+            << false << L{com(tit, 20, QByteArray(1, b))} << S{kLinha}
+            << S{QStringLiteral("Linha inválida / ")};
+        QTest::newRow(
+            qPrintable(QStringLiteral("próprio: nome com o byte %1").arg(uchar(b), 2, 16)))
+            << true << L{com(linhaPropria(QStringLiteral("ANA"), 702), 3, QByteArray(1, b))}
+            << S{kLinha} << S{QStringLiteral("Linha inválida / ")};
+    }
+
+    // The client's layout: records not separated are one line, refused.
+    const QByteArray r1 = linhaPropria(QStringLiteral("UM"), 711);
+    const QByteArray r2 = linhaPropria(QStringLiteral("DOIS"), 712);
+    const QByteArray r3 = linhaPropria(QStringLiteral("TRES"), 713);
+    QTest::newRow("próprio: registros sem fim de linha")
+        << true << L{r1 + r2 + r3} << S{kLinha} << S{QStringLiteral("Linha inválida / ")};
+    QTest::newRow("próprio: dois registros sem fim de linha")
+        << true << L{r1 + r2} << S{kLinha} << S{QStringLiteral("Linha inválida / ")};
+    QTest::newRow("próprio: registros separados por NEL")
+        << true << L{r1 + "\x85" + r2 + "\x85" + r3} << S{kLinha}
+        << S{QStringLiteral("Linha inválida / ")};
+    QTest::newRow("próprio: registros separados por U+2028")
+        << true << L{r1 + "\xE2\x80\xA8" + r2 + "\xE2\x80\xA8" + r3} << S{kLinha}
+        << S{QStringLiteral("Linha inválida / ")};
+    QTest::newRow("próprio: linha cortada no valor")
+        << true << L{r1, r2.left(70)} << S{kLinha}
+        << S{QStringLiteral("Linha 2 termina dentro de Valor / ")};
+    QTest::newRow("próprio: cônjuge de titular com letra")
+        << true << L{r1, linhaPropria(QStringLiteral("C"), 714, 'C', "0000000071A")} << S{kTit}
+        << S{idente};
+    QTest::newRow("próprio: cônjuge de titular 0")
+        << true << L{r1, linhaPropria(QStringLiteral("C"), 714, 'C', "00000000000")} << S{kTit}
+        << S{idente};
+    QTest::newRow("próprio: cônjuge sem titular")
+        << true << L{r1, linhaPropria(QStringLiteral("C"), 714, 'C', cpfDe(799).toLatin1())}
+        << S{kTit} << S{sem};
+}
+
+void TestImportacao::linhasRecusadas() {
+    QFETCH(bool, proprio);
+    QFETCH(QList<QByteArray>, linhas);
+    QFETCH(QStringList, tipos);
+    QFETCH(QStringList, erros);
+    QVariantMap sub = kComConjuge;
+    if (proprio)
+        sub[QStringLiteral("SBG_TPIMPORT")] = 2;
+    Ambiente a(sub);
+    if (proprio)
+        insertRow(a.inst.db, QStringLiteral("LAYOUT"), layoutDeTeste());
+    MovimentoValores antigo = vidaDe(cpfDe(kBaseTitular).toLongLong(), kTitular, 0, 50000);
+    antigo.MOV_CPF = antigo.MOV_IDENT;
+    inserir(a.inst, antigo);
+    const QStringList antes = despejo(a.inst.db);
+
+    // A whole-population file: nothing is listed to exclude either.
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(a.arquivo(linhas), true), R::ComErros);
+    QVERIFY2(a.erros.isEmpty(), qPrintable(a.erros.join(u'\n')));
+    QCOMPARE(a.inst.ui.texts().last(),
+             QStringLiteral("Há problemas nos dados abaixo do arq. a importar: \r\n") +
+                 tipos.join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\nImportação não efetuada!\r\n"));
+    QStringList lista;
+    for (const importacao::LinhaDeErro& l : imp.lista())
+        lista << l.erros;
+    QCOMPARE(lista, erros);
+    QCOMPARE(imp.vista(), V::Erros);
+    QVERIFY(imp.ausentes().isEmpty());
+    QCOMPARE(despejo(a.inst.db), antes);
+}
+
+void TestImportacao::conjugeDeTitularDoMovimento() {
+    // The titular may be in the movement already, in either layout.
+    for (const bool proprio : {false, true}) {
+        QVariantMap sub = kComConjuge;
+        if (proprio)
+            sub[QStringLiteral("SBG_TPIMPORT")] = 2;
+        Ambiente a(sub);
+        if (proprio)
+            insertRow(a.inst.db, QStringLiteral("LAYOUT"), layoutDeTeste());
+        const qint64 idTit = cpfDe(kBaseTitular).toLongLong();
+        MovimentoValores antigo = vidaDe(idTit, kTitular, 0, 50000);
+        antigo.MOV_CPF = idTit;
+        inserir(a.inst, antigo);
+        const QByteArray linha =
+            proprio
+                ? linhaPropria(QStringLiteral("CONJUGE"), 720, 'C', cpfDe(kBaseTitular).toLatin1())
+                : linhaAtual(conjugeDe(720, idTit, QStringLiteral("CONJUGE")));
+        ImportacaoRH imp = a.logica();
+        QCOMPARE(imp.importar(a.arquivo({linha}), false), R::Importado);
+        const std::optional<MovimentoValores> c = a.row(idTit, 2);
+        QVERIFY(c);
+        QCOMPARE(c->MOV_NOME, QStringLiteral("CONJUGE"));
+        QCOMPARE(c->MOV_CPF, cpfDe(720).toLongLong());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImportacao)

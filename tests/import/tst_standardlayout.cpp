@@ -216,9 +216,13 @@ void TestStandardLayout::rules_data() {
         << 2 << QByteArray("10012345678909") << 1 << 2 << "Identif / " << unsigned(Identificacao);
     QTest::newRow("ident not a CPF but matricula")
         << 2 << QByteArray("00012345678908") << 2 << 2 << "" << 0u;
+    // The line's titular identification is 0: a spouse would be its own
+    // titular.
     QTest::newRow("spouse not optional")
-        << 16 << QByteArray("2") << 1 << 1 << "Conjuge. / " << unsigned(TipoTitularConjuge);
-    QTest::newRow("spouse optional") << 16 << QByteArray("2") << 1 << 2 << "" << 0u;
+        << 16 << QByteArray("2") << 1 << 1 << "Conjuge. / Ident.Titular / "
+        << unsigned(TipoTitularConjuge | TitularDoConjuge);
+    QTest::newRow("spouse optional")
+        << 16 << QByteArray("2") << 1 << 2 << "Ident.Titular / " << unsigned(TitularDoConjuge);
     QTest::newRow("tit/conj 3") << 16 << QByteArray("3") << 1 << 2 << "Tit.Conj / "
                                 << unsigned(TipoTitularConjuge);
     QTest::newRow("tit/conj 3 not optional")
@@ -297,7 +301,11 @@ void TestStandardLayout::summaryLabelsInOrder() {
              (QStringList{QStringLiteral("Tipo de Movimento"), QStringLiteral("Sexo"),
                           QStringLiteral("Estado Civil"), QStringLiteral("Matrícula"),
                           QStringLiteral("Valor")}));
-    QCOMPARE(rotulosDosErros(0xFFFF).size(), 13);
+    QCOMPARE(rotulosDosErros(0xFFFF).size(), 14);
+    QCOMPARE(
+        rotulosDosErros(Linha | TitularDoConjuge | IdTitularConjuge),
+        (QStringList{QStringLiteral("Id.Titular/Conjuge"), QStringLiteral("Titular do Cônjuge"),
+                     QStringLiteral("Linha do arquivo")}));
 }
 
 void TestStandardLayout::documentFailingIsClearedWithoutError_data() {

@@ -51,6 +51,11 @@ using RunOnce =
 int bestAgainstFloor(const QString& name, const QString& base, const QString& workDir,
                      const RunOnce& once);
 
+// The import of a 200 MB HR file, run by the import benchmark as
+// "quorvel-bench --import-grande DIR" so that its peak memory is its own.
+inline const QString kImportGrande = QStringLiteral("--import-grande");
+int runImportGrande(const QString& dir);
+
 // Peak resident memory of this process so far, in MB.
 double peakRssMb();
 

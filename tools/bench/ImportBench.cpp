@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 #include <algorithm>
 
@@ -32,19 +34,27 @@ namespace {
 const QString kName = QStringLiteral("import");
 constexpr int kLinhas = 50000;
 constexpr int kConhecidas = 25000;
+// The large file: lines of the simulator, 50,000 of one seed at a time so
+// that the lives stay distinct and the writer's memory small.
+constexpr qint64 kBytesGrande = qint64(200) * 1000 * 1000;
+const QString kArquivoGrande = QStringLiteral("RH200.TXT");
+
+QByteArray arquivoDoSimulador(quint32 seed, int vidas) {
+    insurer::HrRequest req;
+    req.layout = insurer::HrLayout::Current;
+    req.seed = seed;
+    req.lives = vidas;
+    req.tpident = 1;
+    req.today = QDate::currentDate();
+    return insurer::makeHrFile(req).bytes;
+}
 
 // The installation and the file, built in a child process so that their
 // memory does not count in the benchmark's peak.
 int preparar(const QString& dir) {
     QTextStream err(stderr);
     makeMovementDatabase(dir, 0, false);
-    insurer::HrRequest req;
-    req.layout = insurer::HrLayout::Current;
-    req.seed = 24;
-    req.lives = kLinhas;
-    req.tpident = 1;
-    req.today = QDate::currentDate();
-    const QByteArray bytes = insurer::makeHrFile(req).bytes;
+    const QByteArray bytes = arquivoDoSimulador(24, kLinhas);
     QFile f(QDir(dir).filePath(QStringLiteral("RH.TXT")));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return 1;
@@ -79,12 +89,24 @@ int preparar(const QString& dir) {
     return 0;
 }
 
-bool prepararFilho(const QString& dir) {
+int prepararGrande(const QString& dir) {
+    QFile f(QDir(dir).filePath(kArquivoGrande));
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    for (quint32 seed = 1000; f.size() < kBytesGrande; ++seed) {
+        const QByteArray bytes = arquivoDoSimulador(seed, kLinhas);
+        if (f.write(bytes) != bytes.size())
+            return 1;
+    }
+    return 0;
+}
+
+bool prepararFilho(const QString& dir, int (*preparo)(const QString&) = &preparar) {
     const pid_t pid = fork();
     if (pid < 0)
         return false;
     if (pid == 0)
-        _exit(preparar(dir));
+        _exit(preparo(dir));
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -143,7 +165,51 @@ int runImport(const QString& workDir) {
         err << "import: preparação falhou" << Qt::endl;
         return 1;
     }
-    return bestAgainstFloor(kName, base, workDir, &importarUmaVez);
+    const int rc = bestAgainstFloor(kName, base, workDir, &importarUmaVez);
+    if (rc != 0)
+        return rc;
+    // The large file in a process of its own, so that its peak is its own.
+    const QString grande = QDir(workDir).filePath(QStringLiteral("grande"));
+    freshCopy(base, grande);
+    if (!prepararFilho(grande, &prepararGrande)) {
+        err << "import: arquivo de 200 MB não pôde ser escrito" << Qt::endl;
+        return 1;
+    }
+    QProcess filho;
+    filho.setProcessChannelMode(QProcess::ForwardedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {kImportGrande, grande});
+    if (!filho.waitForFinished(-1) || filho.exitStatus() != QProcess::NormalExit)
+        return 1;
+    return filho.exitCode();
+}
+
+int runImportGrande(const QString& dir) {
+    QTextStream err(stderr);
+    RecordingInteraction ui;
+    SystemClock clock;
+    Database db(QStringLiteral("bench-import-grande"));
+    Sessao s(db, ui, clock, Paths(dir));
+    if (!db.open(s.paths.database()) ||
+        s.SelecionarSubgrupo(kBenchSubgroup) != Sessao::Selecao::Selecionado)
+        return 1;
+    bool falhou = false;
+    importacao::ImportacaoRH imp(s, [&](const Error& e) {
+        falhou = true;
+        err << e.source() << ": " << e.description() << Qt::endl;
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto r = imp.importar(QDir(dir).filePath(kArquivoGrande), false);
+    const double t = double(relogio.nsecsElapsed()) / 1e9;
+    if (falhou || r != importacao::ImportacaoRH::Resultado::Importado) {
+        err << "import: o arquivo de 200 MB não foi importado" << Qt::endl;
+        return 1;
+    }
+    figure(kName, QStringLiteral("lines_200mb"),
+           double(db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO"))), QString());
+    figure(kName, QStringLiteral("seconds_200mb"), t, QStringLiteral("s"));
+    figure(kName, QStringLiteral("peak_rss_200mb"), peakRssMb(), QStringLiteral("MB"));
+    return 0;
 }
 
 }  // namespace quorvel::bench

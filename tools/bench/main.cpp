@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
         err << "uso: quorvel-bench NOME PASTA | --list" << Qt::endl;
         return 2;
     }
+    if (args.at(1) == bench::kImportGrande)
+        return bench::runImportGrande(args.at(2));
     for (const bench::Benchmark& b : bench::all()) {
         if (args.at(1) == QLatin1String(b.name))
             return b.run(args.at(2));
