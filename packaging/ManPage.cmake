@@ -24,4 +24,9 @@ endif()
 set(QUORVEL_COMMANDS "${commands}")
 set(QUORVEL_VERSION "${VERSION}")
 configure_file(${TEMPLATE} ${OUT} @ONLY)
-file(ARCHIVE_CREATE OUTPUT ${OUT}.gz PATHS ${OUT} FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+# -n: no name nor time stamp in the gzip header, so the same page gives the
+# same bytes.
+execute_process(COMMAND gzip -9nc ${OUT} OUTPUT_FILE ${OUT}.gz RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip ${OUT} failed: ${rc}")
+endif()

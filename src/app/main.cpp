@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTextStream>
 
 #include "app/Screens.h"
 #include "common/Clock.h"
@@ -17,7 +18,21 @@
 
 using namespace quorvel;
 
+namespace {
+// The data root by the rule every program shares.
+QString dataRoot() {
+    return Paths::resolveRoot(QCoreApplication::applicationDirPath());
+}
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // "quorvel --data-root" prints the folder the program would use and
+    // ends, without a display.
+    if (argc == 2 && qstrcmp(argv[1], "--data-root") == 0) {
+        QCoreApplication core(argc, argv);
+        QTextStream(stdout) << dataRoot() << Qt::endl;
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Trevalinos"));
@@ -26,7 +41,7 @@ int main(int argc, char* argv[]) {
     QtInteraction ui;
     SystemClock clock;
     Database db;
-    Sessao s(db, ui, clock, Paths(Paths::resolveRoot(programDir)));
+    Sessao s(db, ui, clock, Paths(dataRoot()));
 
     {
         frmSplash splash;

@@ -5,6 +5,7 @@
 #include "cli/Cli.h"
 #include "common/DurableFile.h"
 #include "common/Error.h"
+#include "common/RegularFile.h"
 #include "exchange/Recepcao.h"
 #include "exchange/ReceptionCheck.h"
 #include "session/SharedOps.h"
@@ -15,21 +16,6 @@ namespace {
 
 bool mesmoArquivo(const QString& a, const QString& b) {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
-// True when A and B hold the same bytes: the copy a run stopped before its
-// reception finished, given again.
-bool mesmoConteudo(const QString& a, const QString& b) {
-    QFile fa(a);
-    QFile fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray bloco = fa.read(1 << 16);
-        if (bloco.isEmpty() || fb.read(bloco.size()) != bloco)
-            return false;
-    }
-    return true;
 }
 
 // Processes one file in REC/ (PENDENTE: one an earlier run left there) and
@@ -116,7 +102,7 @@ int cmdReceiveFile(Context& ctx, const QStringList& args) {
     // insurer's copy of it is gone.
     const QString pendente = exchange::recebidoPendente(s.paths, kind, code);
     QString alvo = QDir(recDir).filePath(QString(kind) + code + QStringLiteral(".TXT"));
-    const bool jaEmRec = !pendente.isEmpty() && mesmoConteudo(pendente, source);
+    const bool jaEmRec = !pendente.isEmpty() && quorvel::sameBytes(pendente, source);
     if (jaEmRec) {
         // Received once, not twice: the second time it would be refused as
         // an invoice already received.

@@ -20,6 +20,17 @@ int usage(QTextStream& err) {
     return cli::Usage;
 }
 
+// Qt's notice that XDG_RUNTIME_DIR is not set (a root shell, cron, CI) is
+// not the program's: a command's output carries only its own messages.
+QtMessageHandler g_qtHandler = nullptr;
+void quietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (g_qtHandler)
+        g_qtHandler(type, context, message);
+}
+
 bool isHelp(const QString& arg) {
     return arg == QStringLiteral("--help") || arg == QStringLiteral("-h");
 }
@@ -30,6 +41,7 @@ int main(int argc, char* argv[]) {
     // application; it runs offscreen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtHandler = qInstallMessageHandler(quietRuntimeDirNotice);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QTextStream err(stderr);

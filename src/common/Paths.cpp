@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/Installation.h"
+#include "common/RegularFile.h"
+
 namespace quorvel {
 
 Paths::Paths(QString root) : m_root(QDir::cleanPath(std::move(root))) {}
@@ -13,10 +16,12 @@ QString Paths::resolveRoot(const QString& programDir) {
     const QString home = qEnvironmentVariable("QUORVEL_HOME");
     if (!home.isEmpty())
         return QDir(home).absolutePath();
-    const QFileInfo program(programDir);
-    if (!programDir.isEmpty() && program.isDir() && program.isWritable())
-        return program.absoluteFilePath();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (isPortableInstallation(programDir))
+        return QFileInfo(programDir).absoluteFilePath();
+    // Not AppDataLocation: that depends on the names each program gives its
+    // application object, and every program must land on the same folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trevalinos/Quorvel");
 }
 
 QString Paths::file(const QString& name) const {
@@ -26,11 +31,13 @@ QString Paths::file(const QString& name) const {
 bool Paths::ensureFolders() const {
     if (!makeOwnerOnlyFolder(m_root))
         return false;
-    for (const QString& sub : {envDir(), recDir(), logDir(), bkpDir(), updDir(), pdfDir()}) {
+    for (const QString& sub : {envDir(), recDir(), logDir(), bkpDir(), pdfDir()}) {
         if (!makeOwnerOnlyFolder(sub))
             return false;
     }
-    return true;
+    // UPD/ receives what came from outside: anything but a real folder at
+    // its name (a link, a file) is removed, never followed.
+    return makeRealOwnerOnlyFolder(updDir());
 }
 
 bool Paths::makeOwnerOnlyFolder(const QString& path) {

@@ -9,8 +9,8 @@ class Paths {
 public:
     explicit Paths(QString root);
 
-    // $QUORVEL_HOME when set; else the program folder when writable (a
-    // portable installation); else the user's data folder.
+    // $QUORVEL_HOME when set; else the program folder when it holds the
+    // portable marker (Installation.h); else ~/.local/share/Trevalinos/Quorvel.
     static QString resolveRoot(const QString& programDir);
 
     const QString& root() const { return m_root; }

@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <limits>
 
 #include "common/DurableFile.h"
 #include "common/Error.h"
+#include "common/RegularFile.h"
 #include "connlib/Biblioteca.h"
 
 namespace quorlink {
@@ -29,11 +31,10 @@ QByteArray deBase64(const QByteArray& texto, qsizetype tamanho) {
     return r.decoded;
 }
 
-// Feeds prefix, name and file into the signing state.
-bool alimentar(crypto_sign_state& estado, const QString& arquivo, const QString& nome) {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+// Feeds prefix, name and the open file F (at most LIMITE bytes) into the
+// signing state.
+bool alimentar(crypto_sign_state& estado, QFile& f, const QString& nome, qint64 limite) {
+    qint64 total = 0;
     crypto_sign_init(&estado);
     const QByteArray cabecalho = kPrefixo + nome.toUtf8() + '\n';
     crypto_sign_update(&estado, reinterpret_cast<const unsigned char*>(cabecalho.constData()),
@@ -45,6 +46,9 @@ bool alimentar(crypto_sign_state& estado, const QString& arquivo, const QString&
             return false;
         if (lidos == 0)
             return true;
+        total += lidos;
+        if (total > limite)
+            return false;
         crypto_sign_update(&estado, reinterpret_cast<const unsigned char*>(bloco.constData()),
                            static_cast<unsigned long long>(lidos));
     }
@@ -71,7 +75,9 @@ QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
         throw quorvel::Error::user(QStringLiteral("Assinatura"),
                                    QStringLiteral("Chave secreta inválida"));
     crypto_sign_state estado;
-    if (!alimentar(estado, arquivo, nomeNoServidor)) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly) ||
+        !alimentar(estado, f, nomeNoServidor, std::numeric_limits<qint64>::max())) {
         sodium_memzero(sk.data(), size_t(sk.size()));
         throw quorvel::Error::user(
             QStringLiteral("Assinatura"),
@@ -85,14 +91,19 @@ QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
 }
 
 bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
-                      const QByteArray& assinatura, const QByteArray& chavePublica) {
+                      const QByteArray& assinatura, const QByteArray& chavePublica, qint64 limite) {
     iniciarSodium();
     const QByteArray pk = deBase64(chavePublica, crypto_sign_PUBLICKEYBYTES);
     QByteArray sig = deBase64(assinatura, crypto_sign_BYTES);
     if (pk.isEmpty() || sig.isEmpty())
         return false;
+    // What is checked came from outside: a regular file only, never
+    // through a link.
+    QFile f;
+    if (quorvel::openRegularFile(arquivo, limite, f) != quorvel::RegularFile::Ok)
+        return false;
     crypto_sign_state estado;
-    if (!alimentar(estado, arquivo, nomeNoServidor))
+    if (!alimentar(estado, f, nomeNoServidor, limite))
         return false;
     return crypto_sign_final_verify(&estado, reinterpret_cast<unsigned char*>(sig.data()),
                                     reinterpret_cast<const unsigned char*>(pk.constData())) == 0;
@@ -106,10 +117,10 @@ QByteArray LerChavePublica() {
 }
 
 bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao* a) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 4096)
+    QByteArray texto;
+    if (quorvel::readRegularFile(caminho, 4096, &texto) != quorvel::RegularFile::Ok)
         return false;
-    const QList<QByteArray> linhas = f.readAll().trimmed().split('\n');
+    const QList<QByteArray> linhas = texto.trimmed().split('\n');
     if (linhas.size() != 2)
         return false;
     a->nomeNoServidor = QString::fromUtf8(linhas.at(0).trimmed());
@@ -118,9 +129,13 @@ bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao*
 }
 
 void GravarAssinaturaDeAtualizacao(const QString& caminho, const AssinaturaDeAtualizacao& a) {
+    // A link planted at its name is removed, not written through; the file
+    // is its owner's only, as everything in the data root.
+    QFile::remove(caminho);
     QSaveFile f(caminho);
     const QByteArray texto = a.nomeNoServidor.toUtf8() + '\n' + a.assinatura.trimmed() + '\n';
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() ||
+        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         !quorvel::commitDurably(f))
         throw quorvel::Error::user(
             QStringLiteral("Assinatura"),

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 
 namespace quorlink {
 
@@ -28,9 +29,11 @@ QByteArray AssinarArquivo(const QString& arquivo, const QString& nomeNoServidor,
 
 // True only when ASSINATURA (base64 text, spaces and line ends ignored) is
 // a valid signature of ARQUIVO under NOMENOSERVIDOR by CHAVEPUBLICA. A
-// malformed key or signature, or an unreadable file, is false.
+// malformed key or signature, a file that is not a regular one (a link, a
+// FIFO, a device), one over LIMITE bytes or an unreadable one is false.
 bool AssinaturaValida(const QString& arquivo, const QString& nomeNoServidor,
-                      const QByteArray& assinatura, const QByteArray& chavePublica);
+                      const QByteArray& assinatura, const QByteArray& chavePublica,
+                      qint64 limite = std::numeric_limits<qint64>::max());
 
 // The public key of update.pub in the program folder; empty when the file
 // is missing or unreadable.
@@ -42,7 +45,8 @@ struct AssinaturaDeAtualizacao {
     QString nomeNoServidor;
     QByteArray assinatura;
 };
-// False when the file is missing, too long or not two lines.
+// False when the file is missing, not a regular file, too long or not two
+// lines.
 bool LerAssinaturaDeAtualizacao(const QString& caminho, AssinaturaDeAtualizacao* a);
 // Raises an Error when the file cannot be written.
 void GravarAssinaturaDeAtualizacao(const QString& caminho, const AssinaturaDeAtualizacao& a);

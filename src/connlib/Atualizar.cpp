@@ -13,6 +13,9 @@
 #include <utility>
 
 #include "common/DurableFile.h"
+#include "common/Installation.h"
+#include "common/Paths.h"
+#include "common/RegularFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/ArquivosDoSistema.h"
 #include "connlib/Assinatura.h"
@@ -46,10 +49,14 @@ QString pastaUpd() {
     return estado().appPath + QStringLiteral("UPD");
 }
 
+// Nothing waits in UPD/ unless it is a real folder with something in it: a
+// link in its place is never followed (the updater and the next check
+// remove it).
 bool pastaVazia(const QString& pasta) {
-    const QDir d(pasta);
-    return !d.exists() ||
-           d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!quorvel::isRealFolder(pasta))
+        return true;
+    return QDir(pasta).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                               QDir::System);
 }
 
 QString caminhoInstalado(const ArquivoDoSistema& a) {
@@ -198,7 +205,9 @@ bool baixar(const Escolhida& e) {
                       QStringLiteral("Atualização recusada, assinatura inválida: ") + e.arquivo);
             return false;
         }
-        CriarPasta(QStringLiteral("UPD"));
+        // A link or a file in UPD/'s place is removed, never written through.
+        if (!quorvel::makeRealOwnerOnlyFolder(pastaUpd()))
+            Falhar(9);
         // The updater checks the file again against this companion.
         const QString destino = pastaUpd() + QLatin1Char('/') + e.sistema->local;
         GravarAssinaturaDeAtualizacao(destino + QStringLiteral(".sig"), {e.arquivo, assinatura});
@@ -211,20 +220,29 @@ bool baixar(const Escolhida& e) {
     });
 }
 
-// The updater replaces files in the program folder: when this user cannot
-// write there, a download would only lock the system for good.
+// The updater replaces files in the program folder. Only a portable
+// installation lets it: a packaged one is updated by its package and its
+// folder is never written, whoever runs the program. When this user cannot
+// write there either, a download would only lock the system for good.
 bool pastaDeProgramasGravavel() {
     const QString pasta = PastaDeProgramas();
-    QTemporaryFile teste(pasta + QStringLiteral("/.quorvel-XXXXXX"));
-    if (teste.open())
-        return true;
+    QString porque;
+    if (!quorvel::isPortableInstallation(pasta)) {
+        porque = QStringLiteral(
+            "Atualizações não baixadas: instalação sem o marcador portable "
+            "(atualizada pelo pacote) em ");
+    } else {
+        QTemporaryFile teste(pasta + QStringLiteral("/.quorvel-XXXXXX"));
+        if (teste.open())
+            return true;
+        porque = QStringLiteral(
+            "Atualizações não baixadas: sem permissão de gravação na pasta "
+            "de programas ");
+    }
     static QSet<QString> avisadas;
     if (!avisadas.contains(pasta)) {
         avisadas.insert(pasta);
-        registrar(kModulo + QStringLiteral("Existe Update do Sistema"),
-                  QStringLiteral("Atualizações não baixadas: sem permissão de gravação na pasta "
-                                 "de programas ") +
-                      pasta);
+        registrar(kModulo + QStringLiteral("Existe Update do Sistema"), porque + pasta);
     }
     return false;
 }
@@ -290,7 +308,7 @@ bool Atualizar::ExisteUpdateDoSistema() {
                 break;
             if (!QFileInfo(caminhoAtualizador()).isFile()) {
                 if (pastaVazia(pastaUpd()))
-                    QDir().rmdir(pastaUpd());
+                    quorvel::removeWithoutFollowing(pastaUpd());
                 throw quorvel::Error(quorvel::kUserError, QString(), textoAtualizadorAusente());
             }
             if (!baixar(u))
@@ -306,7 +324,10 @@ bool Atualizar::ExisteUpdateDoSistema() {
         if (!resultado && pastaVazia(pastaUpd())) {
             // Nothing waits to be applied: a lock left over from an updater
             // that failed has nothing to wait for.
-            QDir().rmdir(pastaUpd());
+            if (quorvel::isRealFolder(pastaUpd()))
+                QDir().rmdir(pastaUpd());
+            else
+                quorvel::removeWithoutFollowing(pastaUpd());
             if (LerConfiguracao(chave::kTrava).trimmed() == QStringLiteral("TRAV")) {
                 ExcluirConfiguracao(chave::kTrava);
                 ExcluirInicioAutomatico();

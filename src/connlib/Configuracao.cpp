@@ -26,8 +26,6 @@ QVariant padrao(const QString& nome) {
         return 21;
     if (nome == chave::kConta)
         return QStringLiteral("QRVUSR");
-    if (nome == chave::kSenha)
-        return QStringLiteral("T5RV19KD");
     if (nome == chave::kTls)
         return QStringLiteral("try");
     if (nome == chave::kTempoConexao)
@@ -39,12 +37,25 @@ QVariant padrao(const QString& nome) {
     return QString();
 }
 
+// A key the data root's file does not hold: the installation's defaults
+// beside the programs (the built-in account's password lives there, not in
+// the code), else the constant.
+QVariant padraoDaInstalacao(const QString& nome) {
+    const QString arquivo = PastaDeProgramas() + QStringLiteral("/quorvel-defaults.ini");
+    if (QFileInfo(arquivo).isFile()) {
+        const QSettings s(arquivo, QSettings::IniFormat);
+        if (s.contains(nome))
+            return s.value(nome);
+    }
+    return padrao(nome);
+}
+
 QVariant ler(const QString& nome) {
     // It holds the transfer password: a copy left open to others is
     // closed before it is read.
     quorvel::Paths::tightenFile(ArquivoDeConfiguracao());
     const QSettings s(ArquivoDeConfiguracao(), QSettings::IniFormat);
-    return s.value(nome, padrao(nome));
+    return s.contains(nome) ? s.value(nome) : padraoDaInstalacao(nome);
 }
 
 [[noreturn]] void falhaDeGravacao(const QString& onde, const QString& arquivo) {

@@ -1,12 +1,16 @@
 #include "updater/Substituicao.h"
-#include "common/DurableFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "common/DurableFile.h"
+#include "common/RegularFile.h"
 
 namespace quorrenew {
 
@@ -16,41 +20,47 @@ std::filesystem::path caminho(const QString& c) {
     return std::filesystem::path(QFile::encodeName(c).toStdString());
 }
 
-bool copiar(const QString& origem, const QString& novo, bool executavel) {
-    QFile de(origem);
-    QFile para(novo);
-    if (!de.open(QIODevice::ReadOnly) || !para.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+Copia copiar(const QString& origem, const QString& novo, bool executavel, qint64 limite) {
+    QFile de;
+    if (quorvel::openRegularFile(origem, limite, de) != quorvel::RegularFile::Ok)
+        return Copia::Recusada;
+    QFile para;
+    if (!quorvel::createExclusively(novo, para))
+        return Copia::FalhaDeGravacao;
     QByteArray bloco(1 << 16, Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
         const qint64 lidos = de.read(bloco.data(), bloco.size());
         if (lidos < 0)
-            return false;
+            return Copia::Recusada;
         if (lidos == 0)
             break;
+        // Counted as it is read: the file may have grown since it was opened.
+        total += lidos;
+        if (total > limite)
+            return Copia::Recusada;
         if (para.write(bloco.constData(), lidos) != lidos)
-            return false;
+            return Copia::FalhaDeGravacao;
     }
-    QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (executavel)
-        modo |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return para.flush() && ::fsync(para.handle()) == 0 && para.setPermissions(modo);
+    const mode_t modo = executavel ? 0755 : 0644;
+    if (!quorvel::syncFile(para) || ::fchmod(para.handle(), modo) != 0)
+        return Copia::FalhaDeGravacao;
+    return Copia::Feita;
 }
 
 }  // namespace
 
-bool CopiarParaAoLado(const QString& origem, const QString& novo, bool executavel) {
-    if (copiar(origem, novo, executavel))
-        return true;
-    QFile::remove(novo);
-    return false;
+Copia CopiarParaAoLado(const QString& origem, const QString& novo, bool executavel, qint64 limite) {
+    const Copia c = copiar(origem, novo, executavel, limite);
+    if (c != Copia::Feita)
+        ::unlink(QFile::encodeName(novo).constData());
+    return c;
 }
 
 bool GuardarAnterior(const QString& destino, const QString& bak) {
     if (!QFileInfo::exists(destino))
         return true;
-    if (QFileInfo::exists(bak) && !QFile::remove(bak))
+    if (::unlink(QFile::encodeName(bak).constData()) != 0 && errno != ENOENT)
         return false;
     // A second name for the same bytes: the target stays where it is.
     std::error_code erro;

@@ -4,11 +4,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
+#include "common/DurableFile.h"
+#include "common/Installation.h"
+#include "common/Paths.h"
+#include "common/RegularFile.h"
 #include "common/UserInteraction.h"
 #include "connlib/Assinatura.h"
 #include "connlib/Biblioteca.h"
 #include "connlib/Configuracao.h"
 #include "connlib/Funcoes.h"
+#include "updater/Diario.h"
 #include "updater/Espera.h"
 #include "updater/Substituicao.h"
 #include "updater/clsBarraDeProgresso.h"
@@ -109,22 +116,45 @@ void clsAtualizacao::Mostrar(const QString& avi, const QString& label, int valor
 }
 
 QStringList clsAtualizacao::ListarArquivos(const QString& pasta) const {
-    // The ".sig" companions travel with their files; they are not updates.
+    // What stands in UPD/ came from outside: a link there (the folder or an
+    // entry) is never followed, and a FIFO or a device never opened.
+    if (!quorvel::isRealFolder(pasta)) {
+        if (QFileInfo(pasta).isSymLink() || QFileInfo::exists(pasta)) {
+            registrar(QStringLiteral("Pasta de atualização recusada, não é uma pasta: ") + pasta);
+            violacao(QStringLiteral("no local de Atualização"));
+        }
+        return {};
+    }
     QStringList arquivos;
     const QDir d(pasta);
-    for (const QString& nome : d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+    const QStringList nomes = d.entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& nome : nomes) {
+        if (quorvel::regularFileSize(d.filePath(nome)) < 0)
+            recusar(QStringLiteral("Entrada de atualização que não é um arquivo comum: ") + nome);
+        // The ".sig" companions travel with their files; they are not updates.
         if (!nome.endsWith(QStringLiteral(".sig"), Qt::CaseInsensitive))
             arquivos << nome;
     }
     return arquivos;
 }
 
+qint64 clsAtualizacao::LimiteDeLeitura() {
+    qint64 maior = 0;
+    for (const quorlink::ArquivoDoSistema& a : quorlink::ArquivosDoSistema())
+        maior = qMax(maior, quorvel::regularFileSize(quorlink::PastaDeProgramas() +
+                                                     QLatin1Char('/') + a.instalado));
+    return 2 * maior + (qint64(64) << 20);
+}
+
 bool clsAtualizacao::Renomear(const QString& de, const QString& para) {
     return RenomearSobre(de, para);
 }
 
-clsAtualizacao::Preparado clsAtualizacao::Preparar(const QString& caminho,
-                                                   const QByteArray& chave) {
+void clsAtualizacao::AntesDoPasso(const QString&) {}
+
+clsAtualizacao::Preparado clsAtualizacao::Examinar(const QString& caminho,
+                                                   const QByteArray& chave) const {
     const QString nome = quorlink::RetirarArquivoDoPath(caminho.trimmed());
     const qsizetype sublinhado = nome.indexOf(QLatin1Char('_'));
     if (sublinhado < 0)
@@ -136,37 +166,84 @@ clsAtualizacao::Preparado clsAtualizacao::Preparar(const QString& caminho,
     if (!p.sistema)
         recusar(QStringLiteral("Arquivo de atualização desconhecido: ") + nome);
 
-    quorlink::AssinaturaDeAtualizacao assinatura;
-    if (!quorlink::LerAssinaturaDeAtualizacao(caminho + QStringLiteral(".sig"), &assinatura))
+    if (!quorlink::LerAssinaturaDeAtualizacao(caminho + QStringLiteral(".sig"), &p.assinatura))
         recusar(QStringLiteral("Atualização sem assinatura: ") + nome);
     QString programa;
-    if (!quorlink::LerNomeDeAtualizacao(assinatura.nomeNoServidor, &programa, &p.versao) ||
+    if (!quorlink::LerNomeDeAtualizacao(p.assinatura.nomeNoServidor, &programa, &p.versao) ||
         quorlink::ArquivoPorNome(programa) != p.sistema)
         recusar(QStringLiteral("Assinatura de outro arquivo: ") + nome + QStringLiteral(" - ") +
-                assinatura.nomeNoServidor);
+                p.assinatura.nomeNoServidor);
     if (chave.isEmpty())
         recusar(QStringLiteral("Nenhuma chave pública em ") + quorlink::PastaDeProgramas() +
                 QStringLiteral("/update.pub"));
+    // Two files for one program would be staged to the same name.
+    for (const Preparado& outro : m_preparados) {
+        if (outro.sistema == p.sistema)
+            recusar(QStringLiteral("Dois arquivos de atualização para ") + p.sistema->instalado +
+                    QStringLiteral(": ") + quorlink::RetirarArquivoDoPath(outro.origem) +
+                    QStringLiteral(" e ") + nome);
+    }
+    // A signed file stays signed: an older one must not come back over a
+    // newer one.
+    const QString aplicada = quorlink::VersaoAplicada(*p.sistema);
+    if (!aplicada.isEmpty() && p.versao < aplicada)
+        recusar(QStringLiteral("Versão anterior à aplicada (") + aplicada + QStringLiteral("): ") +
+                p.assinatura.nomeNoServidor);
 
     p.destino = quorlink::PastaDeProgramas() + QLatin1Char('/') + p.sistema->instalado;
+    p.existia = QFileInfo::exists(p.destino);
     // The updater's own file was put in place by the update check.
-    const QString verificado =
-        p.sistema->atualizador ? caminho : p.destino + QStringLiteral(".new");
-    if (!p.sistema->atualizador) {
-        p.novo = verificado;
+    if (!p.sistema->atualizador)
+        p.novo = p.destino + QStringLiteral(".new");
+    return p;
+}
+
+void clsAtualizacao::Preparar(Preparado& p, const QByteArray& chave, qint64 limite) {
+    const QString nome = quorlink::RetirarArquivoDoPath(p.origem);
+    if (!p.novo.isEmpty()) {
+        AntesDoPasso(QStringLiteral("preparar ") + p.sistema->instalado);
         QDir().mkpath(QFileInfo(p.destino).absolutePath());
-        if (!CopiarParaAoLado(caminho, p.novo, p.sistema->executavel))
-            throw quorvel::Error(quorvel::kUserError, kOrigem,
-                                 QStringLiteral("Não foi possível gravar o arquivo ") + p.novo);
+        switch (CopiarParaAoLado(p.origem, p.novo, p.sistema->executavel, limite)) {
+            case Copia::Feita:
+                break;
+            case Copia::Recusada:
+                recusar(QStringLiteral("Arquivo de atualização recusado (não é um arquivo comum ou "
+                                       "é maior que o limite): ") +
+                        nome);
+            case Copia::FalhaDeGravacao:
+                throw quorvel::Error(quorvel::kUserError, kOrigem,
+                                     QStringLiteral("Não foi possível gravar o arquivo ") + p.novo);
+        }
     }
     // Checked on the bytes that will be installed, not on what was downloaded.
-    if (!quorlink::AssinaturaValida(verificado, assinatura.nomeNoServidor, assinatura.assinatura,
-                                    chave)) {
-        if (!p.novo.isEmpty())
-            QFile::remove(p.novo);
+    const QString verificado = p.novo.isEmpty() ? p.origem : p.novo;
+    if (!quorlink::AssinaturaValida(verificado, p.assinatura.nomeNoServidor,
+                                    p.assinatura.assinatura, chave, limite))
         recusar(QStringLiteral("Assinatura inválida: ") + nome);
+}
+
+void clsAtualizacao::GuardarAnteriores() {
+    std::vector<EntradaDoDiario> entradas;
+    for (const Preparado& p : m_preparados) {
+        if (p.novo.isEmpty())
+            continue;
+        AntesDoPasso(QStringLiteral("guardar ") + p.sistema->instalado);
+        const QString bak = p.destino + QStringLiteral(".bak");
+        // A target that already holds these bytes was put there by a run
+        // that ended before it could say so: its .bak is still the old one.
+        const bool jaAplicado = quorvel::sameBytes(p.destino, p.novo);
+        // Every .bak is on the disk before the record names it.
+        if (!jaAplicado && (!GuardarAnterior(p.destino, bak) || !quorvel::syncFolderOf(bak)))
+            throw quorvel::Error(quorvel::kUserError, kOrigem,
+                                 QStringLiteral("Não foi possível guardar o arquivo ") + p.destino);
+        entradas.push_back({p.sistema->instalado, p.existia});
     }
-    return p;
+    AntesDoPasso(QStringLiteral("diario"));
+    if (!GravarDiario(quorlink::PastaDeProgramas(), entradas))
+        throw quorvel::Error(quorvel::kUserError, kOrigem,
+                             QStringLiteral("Não foi possível gravar o arquivo ") +
+                                 ArquivoDoDiario(quorlink::PastaDeProgramas()));
+    m_diarioGravado = true;
 }
 
 bool clsAtualizacao::InstalarArquivo(const QString& caminho) {
@@ -175,12 +252,11 @@ bool clsAtualizacao::InstalarArquivo(const QString& caminho) {
             continue;
         if (p.novo.isEmpty())
             return true;
-        const QString bak = p.destino + QStringLiteral(".bak");
-        if (!GuardarAnterior(p.destino, bak) || !Renomear(p.novo, p.destino))
+        AntesDoPasso(QStringLiteral("substituir ") + p.sistema->instalado);
+        if (!Renomear(p.novo, p.destino))
             throw quorvel::Error(
                 quorvel::kUserError, kOrigem,
                 QStringLiteral("Não foi possível substituir o arquivo ") + p.destino);
-        p.substituido = true;
         p.novo.clear();
         return true;
     }
@@ -190,16 +266,48 @@ bool clsAtualizacao::InstalarArquivo(const QString& caminho) {
 void clsAtualizacao::DescartarPreparados() {
     for (const Preparado& p : m_preparados) {
         if (!p.novo.isEmpty())
-            QFile::remove(p.novo);
+            ::unlink(QFile::encodeName(p.novo).constData());
     }
+}
+
+void clsAtualizacao::DesfazerInterrompido() {
+    const QString pasta = quorlink::PastaDeProgramas();
+    const std::optional<std::vector<EntradaDoDiario>> entradas = LerDiario(pasta);
+    if (!entradas)
+        return;
+    AntesDoPasso(QStringLiteral("desfazer"));
+    for (auto e = entradas->rbegin(); e != entradas->rend(); ++e) {
+        const QString destino = pasta + QLatin1Char('/') + e->instalado;
+        const QString bak = destino + QStringLiteral(".bak");
+        ::unlink(QFile::encodeName(destino + QStringLiteral(".new")).constData());
+        bool feito = true;
+        if (!e->existia)
+            feito = quorvel::removeWithoutFollowing(destino);
+        else if (quorvel::regularFileSize(bak) >= 0)
+            feito = RenomearSobre(bak, destino);
+        if (!feito) {
+            registrar(QStringLiteral("Não foi possível restaurar o arquivo ") + destino);
+            throw quorvel::Error(quorvel::kUserError, kOrigem,
+                                 QStringLiteral("Não foi possível restaurar o arquivo ") + destino);
+        }
+    }
+    if (!ApagarDiario(pasta))
+        throw quorvel::Error(
+            quorvel::kUserError, kOrigem,
+            QStringLiteral("Não foi possível excluir o arquivo ") + ArquivoDoDiario(pasta));
+    registrar(QStringLiteral("Atualização interrompida desfeita"));
 }
 
 void clsAtualizacao::Restaurar() {
     DescartarPreparados();
-    for (auto p = m_preparados.rbegin(); p != m_preparados.rend(); ++p) {
-        if (p->substituido && !RenomearSobre(p->destino + QStringLiteral(".bak"), p->destino))
-            registrar(QStringLiteral("Não foi possível restaurar o arquivo ") + p->destino);
+    if (m_diarioGravado) {
+        try {
+            DesfazerInterrompido();
+        } catch (const quorvel::Error& e) {
+            registrar(e.description());
+        }
     }
+    m_diarioGravado = false;
     m_preparados.clear();
 }
 
@@ -213,17 +321,30 @@ void clsAtualizacao::Passos() {
                 QStringLiteral("Procurando arquivos de atualização..."), j);
     Esperar(10);
 
+    // A set a killed run left half in place goes back first, so that its
+    // .bak files are never taken for the current ones.
+    if (quorvel::isPortableInstallation(quorlink::PastaDeProgramas()))
+        DesfazerInterrompido();
     const QStringList arquivos = ListarArquivos(PastaUpd());
     if (arquivos.isEmpty())
         violacao(QStringLiteral("no local de Atualização"));
     Esperar(10);
 
-    // Every file is staged and checked before any installed file changes.
+    // A packaged installation is updated by its package: its program folder
+    // is never written.
+    if (!quorvel::isPortableInstallation(quorlink::PastaDeProgramas()))
+        recusar(QStringLiteral("Instalação sem o marcador portable, atualizada pelo pacote: ") +
+                quorlink::PastaDeProgramas());
+    // Every file is examined, then staged and checked, before any installed
+    // file changes.
     const QByteArray chave = quorlink::LerChavePublica();
-    for (const QString& nome : arquivos) {
-        const QString caminho = PastaUpd() + QLatin1Char('/') + nome;
-        m_preparados.push_back(Preparar(caminho, chave));
-    }
+    for (const QString& nome : arquivos)
+        m_preparados.push_back(Examinar(PastaUpd() + QLatin1Char('/') + nome, chave));
+    const qint64 limite = LimiteDeLeitura();
+    for (Preparado& p : m_preparados)
+        Preparar(p, chave, limite);
+    GuardarAnteriores();
+
     const int n = int(arquivos.size());
     for (int k = 1; k <= n; ++k) {
         Mostrar(QStringLiteral("FileMove.avi"),
@@ -233,14 +354,21 @@ void clsAtualizacao::Passos() {
             violacaoDosArquivos();
         Esperar(10);
     }
+    AntesDoPasso(QStringLiteral("apagar diario"));
+    if (!ApagarDiario(quorlink::PastaDeProgramas()))
+        registrar(QStringLiteral("Não foi possível excluir o arquivo ") +
+                  ArquivoDoDiario(quorlink::PastaDeProgramas()));
+    m_diarioGravado = false;
 
     for (int k = 1; k <= 100; ++k)
         Mostrar(QStringLiteral("FileDelPermanente.avi"),
                 QStringLiteral("Excluindo arquivos temporários..."), k);
     Esperar(10);
+    AntesDoPasso(QStringLiteral("DEST"));
     quorlink::GravarConfiguracao(quorlink::chave::kTrava, QStringLiteral("DEST"));
     // Recorded so that the check does not fetch the same version again; a
     // record that fails costs at most a second download.
+    AntesDoPasso(QStringLiteral("versoes"));
     try {
         for (const Preparado& p : m_preparados)
             quorlink::GravarVersaoAplicada(*p.sistema, p.versao);
@@ -266,10 +394,13 @@ void clsAtualizacao::Encerrar(const std::optional<quorvel::Error>& falha) {
                                       quorvel::Icon::Critical,
                                       QStringLiteral("TREVALINOS Seguros"));
     }
-    if (!QDir(PastaUpd()).removeRecursively())
+    // A link in UPD/'s place is removed itself; nothing it points to is.
+    AntesDoPasso(QStringLiteral("remover UPD"));
+    if (!quorvel::removeWithoutFollowing(PastaUpd()))
         registrar(QStringLiteral("Não foi possível excluir a pasta ") + PastaUpd());
     m_preparados.clear();
     try {
+        AntesDoPasso(QStringLiteral("inicio automatico"));
         quorlink::ExcluirInicioAutomatico();
     } catch (const quorvel::Error& e) {
         registrar(e.description());

@@ -7,6 +7,7 @@
 
 #include "common/Error.h"
 #include "connlib/ArquivosDoSistema.h"
+#include "connlib/Assinatura.h"
 
 namespace quorrenew {
 
@@ -37,9 +38,16 @@ public:
     static QString TextoDeSucesso(const QString& nome, const QString& telefone);
     static QString TextoDoRelatorio(const quorvel::Error& erro, const QString& telefone);
 
+    // The most a file of UPD/ may hold: twice the largest installed program
+    // file plus 64 MiB. Nothing larger is read.
+    static qint64 LimiteDeLeitura();
+
 protected:
     // The one step that puts a staged file over its target.
     virtual bool Renomear(const QString& de, const QString& para);
+    // Called before every step that changes a file or a setting, named by
+    // PASSO: the tests stop the run there as a kill would.
+    virtual void AntesDoPasso(const QString& passo);
 
 private:
     // One file of UPD/ on its way into the program folder.
@@ -50,7 +58,8 @@ private:
         QString destino;
         // destino + ".new"; empty for the updater's own file, already in place.
         QString novo;
-        bool substituido = false;
+        quorlink::AssinaturaDeAtualizacao assinatura;
+        bool existia = true;
     };
 
     void Passos();
@@ -58,8 +67,17 @@ private:
     // the updater: events run, the clip starts afresh, the bar's maximum.
     void Mostrar(const QString& avi, const QString& label, int valor, int maximo = 100,
                  bool animar = true);
+    // The update files of UPD/, companions aside. Refuses an UPD/ that is
+    // not a real folder and any entry that is not a regular file.
     QStringList ListarArquivos(const QString& pasta) const;
-    Preparado Preparar(const QString& caminho, const QByteArray& chave);
+    // Names, companion, version and target of one file, nothing written.
+    Preparado Examinar(const QString& caminho, const QByteArray& chave) const;
+    // Copies the file beside its target and checks the signature there.
+    void Preparar(Preparado& p, const QByteArray& chave, qint64 limite);
+    // Keeps every target as .bak, then writes the record of the set.
+    void GuardarAnteriores();
+    // Rolls back the set a killed run left half in place, from its record.
+    void DesfazerInterrompido();
     void Restaurar();
     void DescartarPreparados();
     void Encerrar(const std::optional<quorvel::Error>& falha);
@@ -68,6 +86,8 @@ private:
     clsBarraDeProgresso& m_barra;
     RelogioDeEspera& m_relogio;
     std::vector<Preparado> m_preparados;
+    // The record of the set is written: a failure rolls back from it.
+    bool m_diarioGravado = false;
 };
 
 }  // namespace quorrenew

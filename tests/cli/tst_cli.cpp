@@ -30,6 +30,10 @@ struct Run {
 };
 Run cli(const QStringList& args) {
     QProcess p;
+    // As in a root shell, cron or CI: Qt would say it misses this.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
     p.start(test::binary(QStringLiteral("quorvel-cli")), args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -58,6 +62,8 @@ void TestCli::infoListsRootVersionAndSubgroups() {
     inst.db.close();
     const Run r = cli({QStringLiteral("--home"), inst.root(), QStringLiteral("info")});
     QCOMPARE(r.code, 0);
+    // Only the program's own messages, and info has none.
+    QCOMPARE(r.err, QString());
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines, (QStringList{QStringLiteral("Pasta de dados: ") + inst.root(),
                                  QStringLiteral("Versão do banco: 8.1.0"),

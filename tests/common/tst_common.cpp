@@ -7,6 +7,7 @@
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "common/Paths.h"
+#include "common/RegularFile.h"
 
 using namespace quorvel;
 
@@ -186,13 +187,43 @@ void TestCommon::dataRootFollowsQuorvelHome() {
     qputenv("QUORVEL_HOME", home.path().toLocal8Bit());
     QCOMPARE(Paths::resolveRoot(QStringLiteral("/nonexistent")), home.path());
     qunsetenv("QUORVEL_HOME");
+    // A program folder this user can write (root can write any) is not the
+    // data root for that: only the portable marker makes it one.
     QTemporaryDir program;
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString userFolder = data.path() + QStringLiteral("/Trevalinos/Quorvel");
+    QCOMPARE(Paths::resolveRoot(program.path()), userFolder);
+    QCOMPARE(Paths::resolveRoot(QString()), userFolder);
+    QFile marker(program.filePath(QStringLiteral("portable")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
     QCOMPARE(Paths::resolveRoot(program.path()), program.path());
+    // Whatever names the application object was given.
+    QCoreApplication::setOrganizationName(QStringLiteral("Outra"));
+    QCoreApplication::setApplicationName(QStringLiteral("Outro"));
+    QVERIFY(QFile::remove(marker.fileName()));
+    QCOMPARE(Paths::resolveRoot(program.path()), userFolder);
+    qunsetenv("XDG_DATA_HOME");
     const Paths p(home.path());
     QVERIFY(p.ensureFolders());
     for (const QString& sub :
          {p.envDir(), p.recDir(), p.logDir(), p.bkpDir(), p.updDir(), p.pdfDir()})
         QVERIFY2(QFileInfo(sub).isDir(), qPrintable(sub));
+
+    // An UPD/ that is a link is removed, the link itself: what it points to
+    // keeps its content and its mode.
+    QTemporaryDir victim;
+    QFile kept(victim.filePath(QStringLiteral("kept")));
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    QVERIFY(QFile::setPermissions(victim.path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QDir(p.updDir()).removeRecursively());
+    QVERIFY(QFile::link(victim.path(), p.updDir()));
+    QVERIFY(p.ensureFolders());
+    QVERIFY(isRealFolder(p.updDir()));
+    QCOMPARE(QFileInfo(victim.path()).permissions() & 0x7777, QFileDevice::Permissions(0x7755));
+    QCOMPARE(QDir(victim.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept")});
 }
 
 void TestCommon::durableWritesReplaceInOneStep() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "common/Clock.h"
@@ -18,6 +19,11 @@ public:
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         QDir().mkpath(root());
         QDir().mkpath(programs());
+        // A portable installation: the only kind the updater writes into.
+        QFile marker(programs() + QStringLiteral("/portable"));
+        if (!marker.open(QIODevice::WriteOnly))
+            qFatal("cannot write the portable marker");
+        marker.close();
         quorlink::usarPastaDeProgramas(programs());
         quorlink::usarInteracao(&ui);
         quorlink::usarRelogio(&clock);

@@ -281,10 +281,20 @@ void TestConnlib::tratarShowsWhenTheLogCannotBeWritten() {
 
 void TestConnlib::settingsAreOwnerOnlyWithDefaults() {
     LibraryHome home;
+    // No password in the programs: without the installation's defaults
+    // there is none.
+    QCOMPARE(LerConfiguracaoFtp().senha, QString());
+    QFile defaults(home.programs() + QStringLiteral("/quorvel-defaults.ini"));
+    QVERIFY(defaults.open(QIODevice::WriteOnly));
+    defaults.write("[ftp]\npassword=T5RV19KD\n");
+    defaults.close();
     const ConfiguracaoFtp before = LerConfiguracaoFtp();
     QCOMPARE(before.conta, QStringLiteral("QRVUSR"));
     QCOMPARE(before.senha, QStringLiteral("T5RV19KD"));
     QCOMPARE(before.porta, 21);
+    // The data root's own value wins.
+    GravarConfiguracao(chave::kSenha, QStringLiteral("outra"));
+    QCOMPARE(LerConfiguracaoFtp().senha, QStringLiteral("outra"));
     QCOMPARE(before.tls, ModoTls::Tentar);
     GravarConfiguracao(chave::kTls, QStringLiteral("require"));
     GravarConfiguracao(chave::kTelefone, QStringLiteral("(11) 5555-0101"));

@@ -1,8 +1,12 @@
 #include <QtTest>
 #include <memory>
 
+#include <unistd.h>
+
 #include "FtpServer.h"
 #include "LibraryHome.h"
+#include "common/Paths.h"
+#include "common/RegularFile.h"
 #include "connlib/ArquivosDoSistema.h"
 #include "connlib/Assinatura.h"
 #include "connlib/Atualizar.h"
@@ -88,6 +92,8 @@ private slots:
     void appliedVersionIsNotFetchedAgain_data();
     void appliedVersionIsNotFetchedAgain();
     void unwritableProgramFolder();
+    void packagedInstallationDownloadsNothing();
+    void linkedUpdIsReplacedNotWrittenThrough();
 
 private:
     QString publish(const QString& name, const QString& version, const QByteArray& content,
@@ -198,6 +204,10 @@ void TestUpdate::signedNewerUpdateIsDownloadedAndLocks() {
         readAll(home.file(QStringLiteral("UPD/quorvel_.sig"))).split('\n');
     QCOMPARE(sig.size(), 3);
     QCOMPARE(sig.at(0), QByteArray("Quorvel_202601011001.upd"));
+    // Owner only, as everything in the data root.
+    for (const char* f : {"UPD/quorvel_", "UPD/quorvel_.sig"})
+        QCOMPARE(QFileInfo(home.file(QLatin1String(f))).permissions() & 0x0077,
+                 QFileDevice::Permissions());
     QCOMPARE(
         sig.at(1),
         readAll(m_server->folder(QStringLiteral("ATIVA/Quorvel_202601011001.upd.sig"))).trimmed());
@@ -556,7 +566,54 @@ void TestUpdate::unwritableProgramFolder() {
     }
     QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("UPD"))));
     QCOMPARE(LerConfiguracao(chave::kTrava), QString());
-    QCOMPARE(readAll(ArquivoDeLog()).count("sem permiss\xe3o de grava\xe7\xe3o"), 1);
+    // Not portable either: that is said first, once.
+    QCOMPARE(readAll(ArquivoDeLog()).count("sem o marcador portable"), 1);
+    if (::geteuid() != 0) {
+        // A portable folder this user cannot write (root writes any).
+        QVERIFY(
+            QFile::setPermissions(home.programs(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        usarPastaDeProgramas(home.programs());
+        QVERIFY(!Atualizar().ExisteUpdateDoSistema());
+        QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("UPD"))));
+        QCOMPARE(readAll(ArquivoDeLog()).count("sem permiss\xe3o de grava\xe7\xe3o"), 1);
+        QFile::setPermissions(home.programs(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+    }
+}
+
+// A packaged installation (no portable marker) is never written, even by a
+// user who could: root with /opt/quorvel.
+void TestUpdate::packagedInstallationDownloadsNothing() {
+    LibraryHome home;
+    install(home);
+    pointAt(*m_server, m_public);
+    publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
+    QVERIFY(QFile::remove(home.programs() + QStringLiteral("/portable")));
+    QVERIFY(!Atualizar().ExisteUpdateDoSistema());
+    QVERIFY(!Atualizar().SistemaTravado());
+    QCOMPARE(readAll(home.programs() + QStringLiteral("/quorvel")), QByteArray("old quorvel"));
+}
+
+// UPD/ a link to a folder elsewhere: the check removes the link, downloads
+// into a real folder of its own, and the folder the link pointed to keeps
+// what it had.
+void TestUpdate::linkedUpdIsReplacedNotWrittenThrough() {
+    LibraryHome home;
+    install(home);
+    pointAt(*m_server, m_public);
+    publish(QStringLiteral("Quorvel"), QStringLiteral("202601011001"), "new quorvel");
+    const QString victim = home.dir.filePath(QStringLiteral("victim"));
+    writeFile(victim + QStringLiteral("/quorvel_.sig"), "the victim's own bytes");
+    QDir(home.file(QStringLiteral("UPD"))).removeRecursively();
+    QVERIFY(QFile::link(victim, home.file(QStringLiteral("UPD"))));
+    // A link in UPD/ counts for nothing: the system is not locked by it.
+    QVERIFY(!Atualizar().SistemaTravado());
+    QVERIFY(Atualizar().ExisteUpdateDoSistema());
+    QVERIFY(quorvel::isRealFolder(home.file(QStringLiteral("UPD"))));
+    QCOMPARE(filesIn(victim), QStringList{QStringLiteral("quorvel_.sig")});
+    QCOMPARE(readAll(victim + QStringLiteral("/quorvel_.sig")),
+             QByteArray("the victim's own bytes"));
+    QCOMPARE(readAll(home.file(QStringLiteral("UPD/quorvel_"))), QByteArray("new quorvel"));
 }
 
 QTEST_MAIN(TestUpdate)

@@ -1,8 +1,11 @@
 // The install target lays out a desktop program, and `cpack -G DEB` makes of
 // it a package that installs under /opt/quorvel with a menu entry.
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -12,8 +15,10 @@ struct Run {
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, const QString& cwd = QString()) {
+Run run(const QString& program, const QStringList& args, const QString& cwd = QString(),
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!cwd.isEmpty())
         p.setWorkingDirectory(cwd);
     p.start(program, args);
@@ -90,6 +95,78 @@ void checkProgramFolder(const QString& root, const QString& prefix) {
                  qPrintable(command));
 }
 
+// Every entry under DIR with its mode and size, and DIR's own mode: equal
+// listings mean the folder was not written.
+QStringList listing(const QString& dir) {
+    QStringList lines{QString::number(QFileInfo(dir).permissions(), 16)};
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(f.filePath().mid(dir.size()))
+                     .arg(int(f.permissions()), 0, 16)
+                     .arg(f.isSymLink() ? -1 : f.size())
+                     .arg(f.lastModified().toMSecsSinceEpoch());
+    }
+    lines.sort();
+    return lines;
+}
+
+// A user's session as a fresh one: its own HOME, none of the variables that
+// would name a data root, no XDG_RUNTIME_DIR (as under cron or a root shell).
+QProcessEnvironment sessionOf(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QUORVEL_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+        env.remove(QLatin1String(v));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// The data root that quorvel-cli info and quorvel --data-root name, run in
+// the program folder DIR as the user PREFIX (a command that changes user,
+// empty for this one) with HOME. Both must agree; the CLI must print nothing
+// that is not its own.
+QString dataRootOf(const QString& dir, const QStringList& prefix, const QString& home) {
+    const auto as = [&](const QString& program, const QStringList& args) {
+        if (prefix.isEmpty())
+            return run(program, args, home, sessionOf(home));
+        return run(prefix.front(), prefix.mid(1) + QStringList{program} + args, home,
+                   sessionOf(home));
+    };
+    const Run info = as(dir + QStringLiteral("/quorvel-cli"), {QStringLiteral("info")});
+    if (info.code != 0 || !info.err.isEmpty()) {
+        qWarning("quorvel-cli info: %d %s", info.code, qPrintable(info.err));
+        return QString();
+    }
+    const QString fromCli = QRegularExpression(QStringLiteral("^Pasta de dados: (.*)$"),
+                                               QRegularExpression::MultilineOption)
+                                .match(info.out)
+                                .captured(1);
+    const Run gui = as(dir + QStringLiteral("/quorvel"), {QStringLiteral("--data-root")});
+    if (gui.code != 0 || gui.out.trimmed() != fromCli) {
+        qWarning("quorvel --data-root: %d %s %s, cli %s", gui.code, qPrintable(gui.out),
+                 qPrintable(gui.err), qPrintable(fromCli));
+        return QString();
+    }
+    return fromCli;
+}
+
+// The lintian tags of a warning or an error, one each.
+QStringList lintianTags(const QString& out) {
+    QStringList tags;
+    const QRegularExpression re(QStringLiteral("^[EW]: \\S+: (\\S+)"),
+                                QRegularExpression::MultilineOption);
+    for (auto m = re.globalMatch(out); m.hasNext();) {
+        const QString tag = m.next().captured(1);
+        if (!tags.contains(tag))
+            tags << tag;
+    }
+    return tags;
+}
+
 }  // namespace
 
 class TestPackage : public QObject {
@@ -119,10 +196,14 @@ void TestPackage::installLaysOutADesktopProgram() {
 
 void TestPackage::debInstallsUnderOptWithAMenuEntry() {
     QTemporaryDir out;
+    // Under a umask that leaves files group-writable: the package's modes
+    // must not depend on it.
     const Run pack =
-        run(QStringLiteral("cpack"),
-            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-             build() + QStringLiteral("/CPackConfig.cmake"), QStringLiteral("-B"), out.path()});
+        run(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("umask 002 && exec cpack \"$@\""),
+             QStringLiteral("sh"), QStringLiteral("-G"), QStringLiteral("DEB"),
+             QStringLiteral("--config"), build() + QStringLiteral("/CPackConfig.cmake"),
+             QStringLiteral("-B"), out.path()});
     QVERIFY2(pack.code == 0, qPrintable(pack.out + pack.err));
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(debs.size(), 1);
@@ -149,6 +230,8 @@ void TestPackage::debInstallsUnderOptWithAMenuEntry() {
          QStringLiteral("/opt/quorvel/share/icons/hicolor/scalable/apps/quorvel.svg")},
         {QStringLiteral("/usr/share/man/man1/quorvel-cli.1.gz"),
          QStringLiteral("/opt/quorvel/share/man/man1/quorvel-cli.1.gz")},
+        {QStringLiteral("/usr/share/man/man1/quorvel.1.gz"),
+         QStringLiteral("/opt/quorvel/share/man/man1/quorvel.1.gz")},
         {QStringLiteral("/usr/bin/quorvel"), QStringLiteral("/opt/quorvel/quorvel")},
         {QStringLiteral("/usr/bin/quorvel-cli"), QStringLiteral("/opt/quorvel/quorvel-cli")},
     };
@@ -160,10 +243,51 @@ void TestPackage::debInstallsUnderOptWithAMenuEntry() {
     }
     QVERIFY(QFileInfo(root + QStringLiteral("/usr/share/doc/quorvel/copyright")).isFile());
 
-    // Warnings are left to the maker's judgement; an error is not.
-    const Run lint =
-        run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), deb});
+    // No error, and no warning but those the README explains (a program of
+    // its own in /opt, its libraries found through $ORIGIN), which the
+    // package's overrides name; an override that matches nothing is itself
+    // reported, so the list stays true.
+    const Run lint = run(
+        QStringLiteral("lintian"),
+        {QStringLiteral("-I"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb});
     QVERIFY2(lint.code == 0, qPrintable(lint.out + lint.err));
+    QCOMPARE(lintianTags(lint.out), QStringList());
+    QVERIFY2(!lint.out.contains(QStringLiteral("unused-override")), qPrintable(lint.out));
+
+    const QString programs = root + QStringLiteral("/opt/quorvel");
+    // A packaged installation is not portable, and no password lives in
+    // the programs: the built-in account's is in the installation's defaults.
+    QVERIFY(!QFileInfo::exists(programs + QStringLiteral("/portable")));
+    QVERIFY(readText(programs + QStringLiteral("/quorvel-defaults.ini"))
+                .contains(QStringLiteral("password=")));
+    for (const char* binary : {"libquorlink.so", "quorvel", "quorvel-cli", "quorrenew"}) {
+        QFile f(programs + QLatin1Char('/') + QLatin1String(binary));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(!f.readAll().contains("T5RV19KD"), binary);
+    }
+
+    // Run as a user who cannot write the program folder, and as root, who
+    // can: each gets its own data folder, the same for the program and the
+    // command line, and the program folder is left exactly as it was.
+    QVERIFY(QFile::setPermissions(out.path(), QFileDevice::Permissions(0x7755)));
+    const QStringList before = listing(programs);
+    QTemporaryDir homes;
+    QVERIFY(QFile::setPermissions(homes.path(), QFileDevice::Permissions(0x7755)));
+    const QString userHome = homes.filePath(QStringLiteral("user"));
+    QVERIFY(QDir().mkpath(userHome));
+    QCOMPARE(::chown(QFile::encodeName(userHome).constData(), 65534, 65534), 0);
+    const QStringList asUser{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                             QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                             QStringLiteral("--")};
+    QCOMPARE(dataRootOf(programs, asUser, userHome),
+             userHome + QStringLiteral("/.local/share/Trevalinos/Quorvel"));
+    QVERIFY(QFileInfo(userHome + QStringLiteral("/.local/share/Trevalinos/Quorvel/quorvel.db"))
+                .isFile());
+    const QString rootHome = homes.filePath(QStringLiteral("root"));
+    QVERIFY(QDir().mkpath(rootHome));
+    QCOMPARE(dataRootOf(programs, {}, rootHome),
+             rootHome + QStringLiteral("/.local/share/Trevalinos/Quorvel"));
+    QCOMPARE(listing(programs), before);
 }
 
 QTEST_GUILESS_MAIN(TestPackage)

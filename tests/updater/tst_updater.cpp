@@ -1,8 +1,18 @@
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/Paths.h"
 #include "connlib/ArquivosDoSistema.h"
+#include "connlib/Atualizar.h"
 #include "connlib/BarraDeProgresso.h"
 #include "connlib/Configuracao.h"
 #include "connlib/LibraryHome.h"
@@ -96,6 +106,32 @@ private:
     QString m_target;
 };
 
+// Everything under DIR, links not followed: path, kind, mode and content.
+// Equal snapshots mean nothing there was touched.
+QStringList snapshot(const QString& dir) {
+    QStringList lines;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QString line = path.mid(dir.size()) + QStringLiteral(" %1").arg(st.st_mode, 0, 8);
+        if (S_ISREG(st.st_mode))
+            line +=
+                QLatin1Char(' ') +
+                QString::fromLatin1(
+                    QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex());
+        lines << line;
+    }
+    struct stat top {};
+    ::lstat(QFile::encodeName(dir).constData(), &top);
+    lines << QStringLiteral(". %1").arg(top.st_mode, 0, 8);
+    lines.sort();
+    return lines;
+}
+
 QString stepFiveText() {
     return QStringLiteral(
         "Não foi possível localizar os arquivos de Atualização do Sistema\r\nou\r\nocorreu "
@@ -129,9 +165,29 @@ const QString kSuccess = QStringLiteral(
 
 }  // namespace
 
+// Stops the run at step N of those that change a file or a setting, as a
+// SIGKILL would; counts the steps it passed.
+class KilledAt : public clsAtualizacao {
+public:
+    KilledAt(clsBarraDeProgresso& b, RelogioDeEspera& r, int n) : clsAtualizacao(b, r), m_n(n) {}
+    int passed = 0;
+
+protected:
+    void AntesDoPasso(const QString&) override {
+        if (++passed == m_n)
+            ::raise(SIGKILL);
+    }
+
+private:
+    int m_n;
+};
+
 class TestUpdater : public QObject {
     Q_OBJECT
 private slots:
+    void hostileUpdateFolder_data();
+    void hostileUpdateFolder();
+    void killedAtEveryStepThenRunAgain();
     void initTestCase();
     void nothingToApply_data();
     void nothingToApply();
@@ -165,7 +221,8 @@ private:
     // line 2 the signature made for SIGNEDAS (SERVERNAME when empty).
     void stage(const Setup& s, const QString& local, const QString& serverName,
                const QByteArray& content, const QString& signedAs = QString());
-    void expectFailureEnd(const Setup& s, const QString& reportText);
+    void expectFailureEnd(const Setup& s, const QString& reportText,
+                          const QString& appliedBefore = QString());
 
     QTemporaryDir m_keys;
     QString m_secret;
@@ -206,7 +263,8 @@ void TestUpdater::stage(const Setup& s, const QString& local, const QString& ser
 
 // After a failure: the report alone, nothing replaced or left behind, the
 // lock kept with nothing pending.
-void TestUpdater::expectFailureEnd(const Setup& s, const QString& reportText) {
+void TestUpdater::expectFailureEnd(const Setup& s, const QString& reportText,
+                                   const QString& appliedBefore) {
     QCOMPARE(s.home.ui.texts(), QStringList{reportText});
     QCOMPARE(s.home.ui.shown.front().icon, quorvel::Icon::Critical);
     QCOMPARE(s.home.ui.shown.front().title, QStringLiteral("TREVALINOS Seguros"));
@@ -221,10 +279,207 @@ void TestUpdater::expectFailureEnd(const Setup& s, const QString& reportText) {
     QVERIFY(!QFileInfo::exists(quorlink::ArquivoInicioAutomatico()));
     QVERIFY(!QFileInfo::exists(s.upd()));
     QCOMPARE(quorlink::VersaoAplicada(*quorlink::ArquivoPorNome(QStringLiteral("Quorvel"))),
-             QString());
+             appliedBefore);
     QCOMPARE(s.home.ui.busyDepth, 0);
     QVERIFY(s.journal.lines.contains(
         QStringLiteral("close FileDelPermanente.avi|Excluindo arquivos temporários...|0/100")));
+}
+
+void TestUpdater::hostileUpdateFolder_data() {
+    QTest::addColumn<QString>("how");
+    // True when the set is applied whatever was planted (the planting is
+    // undone, not followed); false when the run is refused.
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("UPD a link to a folder") << "linkedUpd" << false << "no local";
+    QTest::newRow("update file a link") << "linkedFile" << false << "de Atualização";
+    QTest::newRow("companion a link") << "linkedSig" << false << "de Atualização";
+    QTest::newRow("update file a link to /dev/zero") << "devZero" << false << "de Atualização";
+    QTest::newRow("entry a link to a folder") << "linkedSub" << false << "de Atualização";
+    QTest::newRow("entry a folder") << "subfolder" << false << "de Atualização";
+    QTest::newRow("update file a FIFO") << "fifo" << false << "de Atualização";
+    QTest::newRow("companion a FIFO") << "fifoSig" << false << "de Atualização";
+    QTest::newRow("update file a device") << "device" << false << "de Atualização";
+    QTest::newRow("update file over the cap") << "oversized" << false << "de Atualização";
+    QTest::newRow("two files for one program") << "twoForOne" << false << "de Atualização";
+    QTest::newRow("older than the version applied") << "older" << false << "de Atualização";
+    QTest::newRow("a packaged installation") << "packaged" << false << "de Atualização";
+    QTest::newRow("<target>.new planted as a link") << "plantedNew" << true << "";
+    QTest::newRow("<target>.new planted as a file") << "plantedNewFile" << true << "";
+}
+
+// Whatever UPD/ holds, nothing outside the data root changes (a victim
+// folder beside it stays as it was), the program folder holds the old set
+// or the new one whole, the .bak copies of the old set stay until a set is
+// applied, and the lock follows the README: "TRAV" kept on a refusal, with
+// UPD/ removed (a link removed itself) and the autostart entry gone.
+void TestUpdater::hostileUpdateFolder() {
+    QFETCH(QString, how);
+    QFETCH(bool, applied);
+    QFETCH(QString, why);
+    Setup s;
+    const QString victim = s.home.dir.filePath(QStringLiteral("victim"));
+    writeFile(victim + QStringLiteral("/file"), "the victim's own bytes");
+    writeFile(victim + QStringLiteral("/sub/deep"), "deeper bytes");
+    writeFile(s.program(QStringLiteral("quorvel.bak")), "quorvel before the old one");
+    writeFile(s.program(QStringLiteral("help/index.html.bak")), "<html>older</html>");
+    QVERIFY(QDir().mkpath(s.upd()));
+    stage(s, QStringLiteral("quorvelhlp.html_"), QStringLiteral("QuorvelHlp_202601011001.upd"),
+          "<html>new</html>");
+    stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"), "new quorvel");
+    const QString update = s.upd(QStringLiteral("quorvel_"));
+    const auto replaceByLink = [](const QString& path, const QString& target) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+    };
+    if (how == QLatin1String("linkedUpd")) {
+        // The victim holds a whole signed set: still never taken from there.
+        for (const QString& f : entries(s.upd()))
+            QVERIFY(QFile::copy(s.upd(f), victim + QLatin1Char('/') + f));
+        QVERIFY(QDir(s.upd()).removeRecursively());
+        QVERIFY(QFile::link(victim, s.upd()));
+    } else if (how == QLatin1String("linkedFile")) {
+        QVERIFY(QFile::copy(update, victim + QStringLiteral("/signed")));
+        replaceByLink(update, victim + QStringLiteral("/signed"));
+    } else if (how == QLatin1String("linkedSig")) {
+        QVERIFY(QFile::copy(update + QStringLiteral(".sig"), victim + QStringLiteral("/sig")));
+        replaceByLink(update + QStringLiteral(".sig"), victim + QStringLiteral("/sig"));
+    } else if (how == QLatin1String("devZero")) {
+        replaceByLink(update, QStringLiteral("/dev/zero"));
+    } else if (how == QLatin1String("linkedSub")) {
+        QVERIFY(QFile::link(victim, s.upd(QStringLiteral("quorlink_"))));
+    } else if (how == QLatin1String("subfolder")) {
+        QVERIFY(QDir().mkpath(s.upd(QStringLiteral("libquorlink.so_"))));
+    } else if (how == QLatin1String("fifo") || how == QLatin1String("fifoSig")) {
+        const QString fifo =
+            how == QLatin1String("fifo") ? update : update + QStringLiteral(".sig");
+        QVERIFY(QFile::remove(fifo));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    } else if (how == QLatin1String("device")) {
+        QVERIFY(QFile::remove(update));
+        if (::mknod(QFile::encodeName(update).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+            QSKIP("no permission to make a device node here");
+    } else if (how == QLatin1String("oversized")) {
+        // Signed as it is, then grown past the cap (sparse: no disk used).
+        QFile f(update);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(clsAtualizacao::LimiteDeLeitura() + 1));
+    } else if (how == QLatin1String("twoForOne")) {
+        stage(s, QStringLiteral("quorvel_b"), QStringLiteral("Quorvel_202601011002.upd"),
+              "second quorvel");
+    } else if (how == QLatin1String("older")) {
+        quorlink::GravarVersaoAplicada(*quorlink::ArquivoPorNome(QStringLiteral("Quorvel")),
+                                       QStringLiteral("202601011002"));
+    } else if (how == QLatin1String("packaged")) {
+        QVERIFY(QFile::remove(s.program(QStringLiteral("portable"))));
+    } else if (how == QLatin1String("plantedNew")) {
+        QVERIFY(QFile::link(victim + QStringLiteral("/file"),
+                            s.program(QStringLiteral("quorvel.new"))));
+    } else if (how == QLatin1String("plantedNewFile")) {
+        writeFile(s.program(QStringLiteral("quorvel.new")), "planted");
+    }
+    const QStringList victimBefore = snapshot(victim);
+    const QStringList programsBefore = snapshot(s.home.programs());
+
+    const bool ok = clsAtualizacao(s.bar, s.clock).Quorvel();
+
+    QCOMPARE(snapshot(victim), victimBefore);
+    QCOMPARE(ok, applied);
+    QVERIFY(!QFileInfo::exists(s.upd()) && !QFileInfo(s.upd()).isSymLink());
+    QVERIFY(!QFileInfo::exists(quorlink::ArquivoInicioAutomatico()));
+    QVERIFY(!QFileInfo::exists(s.program(QStringLiteral("update.journal"))));
+    QVERIFY(!QFileInfo(s.program(QStringLiteral("quorvel.new"))).isSymLink());
+    if (applied) {
+        QCOMPARE(readAll(s.program(QStringLiteral("quorvel"))), QByteArray("new quorvel"));
+        QCOMPARE(readAll(s.program(QStringLiteral("help/index.html"))),
+                 QByteArray("<html>new</html>"));
+        QCOMPARE(readAll(s.program(QStringLiteral("quorvel.bak"))), QByteArray("old quorvel"));
+        QVERIFY(!QFileInfo::exists(s.program(QStringLiteral("quorvel.new"))));
+        QCOMPARE(quorlink::LerConfiguracao(quorlink::chave::kTrava), QStringLiteral("DEST"));
+        return;
+    }
+    // Refused: the program folder exactly as it was, .bak copies included.
+    QCOMPARE(snapshot(s.home.programs()), programsBefore);
+    expectFailureEnd(
+        s,
+        report(
+            quorvel::kUserError,
+            QStringLiteral("Não foi possível localizar os arquivos de "
+                           "Atualização do Sistema\r\nou\r\nocorreu violação "
+                           "de arquivos ") +
+                why +
+                (why == QLatin1String("no local") ? QStringLiteral(" de Atualização") : QString())),
+        how == QLatin1String("older") ? QStringLiteral("202601011002") : QString());
+    QVERIFY(quorlink::Atualizar().SistemaTravado());
+}
+
+// A run killed before each step that changes a file or a setting, then the
+// updater at the next logon. The targets are never missing. Run again as
+// it is, the updater leaves the new set whole with the old set in the .bak
+// copies, nothing staged or recorded behind and the system free. Run again
+// on an update that no longer holds (a changed byte), it is refused and the
+// program folder holds one set whole, never a mix of the two.
+void TestUpdater::killedAtEveryStepThenRunAgain() {
+    const QByteArray oldSet = "old quorvel|<html>old</html>";
+    const QByteArray newSet = "new quorvel|<html>new</html>";
+    for (int n = 1;; ++n) {
+        for (const bool refusedAfter : {false, true}) {
+            const QString at =
+                QStringLiteral("killed at step %1%2")
+                    .arg(n)
+                    .arg(refusedAfter ? QStringLiteral(", refused after") : QString());
+            Setup s;
+            stage(s, QStringLiteral("quorvel_"), QStringLiteral("Quorvel_202601011001.upd"),
+                  "new quorvel");
+            stage(s, QStringLiteral("quorvelhlp.html_"),
+                  QStringLiteral("QuorvelHlp_202601011001.upd"), "<html>new</html>");
+            const auto set = [&](const QString& suffix) {
+                return readAll(s.program(QStringLiteral("quorvel") + suffix)) + '|' +
+                       readAll(s.program(QStringLiteral("help/index.html") + suffix));
+            };
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                KilledAt run(s.bar, s.clock, n);
+                run.Quorvel();
+                ::_exit(run.passed < n ? 3 : 4);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+                QCOMPARE(WEXITSTATUS(status), 3);
+                QVERIFY2(n > 10, "fewer steps than an apply has");
+                return;
+            }
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const QByteArray quorvel = readAll(s.program(QStringLiteral("quorvel")));
+            QVERIFY2(quorvel == "old quorvel" || quorvel == "new quorvel", qPrintable(at));
+            const QByteArray help = readAll(s.program(QStringLiteral("help/index.html")));
+            QVERIFY2(help == "<html>old</html>" || help == "<html>new</html>", qPrintable(at));
+
+            if (refusedAfter && QFileInfo::exists(s.upd(QStringLiteral("quorvel_")))) {
+                QByteArray bytes = readAll(s.upd(QStringLiteral("quorvel_")));
+                bytes[0] = 'N';
+                writeFile(s.upd(QStringLiteral("quorvel_")), bytes);
+            }
+            const bool applied = clsAtualizacao(s.bar, s.clock).Quorvel();
+            QVERIFY2(set(QString()) == newSet || (refusedAfter && set(QString()) == oldSet),
+                     qPrintable(at + QLatin1Char(' ') + QString::fromLatin1(set(QString()))));
+            if (applied) {
+                QVERIFY2(set(QStringLiteral(".bak")) == oldSet,
+                         qPrintable(at + QLatin1Char(' ') + QString::fromLatin1(set(".bak"))));
+            }
+            for (const QString& dir : {s.home.programs(), s.program(QStringLiteral("help"))}) {
+                for (const QString& f : entries(dir))
+                    QVERIFY2(!f.endsWith(QStringLiteral(".new")) &&
+                                 f != QStringLiteral("update.journal"),
+                             qPrintable(at + QLatin1Char(' ') + f));
+            }
+            QVERIFY2(!QFileInfo::exists(quorlink::ArquivoInicioAutomatico()), qPrintable(at));
+            if (!refusedAfter)
+                QVERIFY2(!quorlink::Atualizar().SistemaTravado(), qPrintable(at));
+        }
+    }
 }
 
 void TestUpdater::nothingToApply_data() {

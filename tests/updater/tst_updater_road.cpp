@@ -49,6 +49,7 @@ private slots:
     void cleanup();
     void appliedAtTheNextLogon();
     void changedByteIsRefused();
+    void linkedUpdIsRemovedNotFollowed();
     void badUsage();
 
 private:
@@ -194,6 +195,35 @@ void TestUpdaterRoad::changedByteIsRefused() {
     QVERIFY(!QFileInfo::exists(ArquivoInicioAutomatico()));
     QVERIFY(QDir(home.file(QStringLiteral("UPD"))).isEmpty());
     QVERIFY(Atualizar().SistemaTravado());
+}
+
+// The real updater at logon with UPD/ a link to a folder elsewhere (which
+// even holds the signed update): refused, the link removed, the folder it
+// pointed to and everything in it left as they were.
+void TestUpdaterRoad::linkedUpdIsRemovedNotFollowed() {
+    LibraryHome home;
+    downloadAndLock(home, QStringLiteral("202601011001"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString upd = home.file(QStringLiteral("UPD"));
+    const QString victim = home.dir.filePath(QStringLiteral("victim"));
+    QVERIFY(QDir().rename(upd, victim));
+    writeFile(victim + QStringLiteral("/sub/deep"), "deeper bytes");
+    QVERIFY(QFile::link(victim, upd));
+    const QStringList before = QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Run r = runUpdater(home);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("ocorreu violação de arquivos no local de "
+                                           "Atualização\n")),
+             qPrintable(r.err));
+    QVERIFY(!QFileInfo(upd).isSymLink() && !QFileInfo::exists(upd));
+    QCOMPARE(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(readAll(victim + QStringLiteral("/quorvel_")), kNew);
+    QCOMPARE(readAll(victim + QStringLiteral("/sub/deep")), QByteArray("deeper bytes"));
+    QCOMPARE(readAll(home.programs() + QStringLiteral("/quorvel")), kOld);
+    QCOMPARE(LerConfiguracao(chave::kTrava), QStringLiteral("TRAV"));
+    QVERIFY(!QFileInfo::exists(ArquivoInicioAutomatico()));
 }
 
 void TestUpdaterRoad::badUsage() {
