@@ -15,6 +15,7 @@
 
 #include "common/Collation.h"
 #include "common/Dates.h"
+#include "database/SqliteHandle.h"
 
 namespace quorvel {
 
@@ -24,7 +25,6 @@ constexpr int kSqliteConstraintUnique = 2067;
 constexpr int kSqliteConstraintPrimaryKey = 1555;
 // How many prepared statements exec() keeps.
 constexpr qsizetype kStatementsKept = 64;
-sqlite3* handleOf(const QString& connection);
 bool registerCollation(sqlite3* h);
 }  // namespace
 
@@ -104,7 +104,7 @@ bool Database::open(const QString& path) {
             m_lastError = db.lastError().text();
         }
     }
-    if (m_lastError.isEmpty() && !registerCollation(handleOf(m_name)))
+    if (m_lastError.isEmpty() && !registerCollation(sqliteHandle(m_name)))
         m_lastError = QStringLiteral("Ordem dos nomes indisponível");
     if (m_lastError.isEmpty()) {
         // Opening is lazy in SQLite: a file that is not a database shows
@@ -163,14 +163,14 @@ QSqlQuery Database::prepare(const QString& sql, const QVariantList& values, bool
     return q;
 }
 
-namespace {
-
-sqlite3* handleOf(const QString& connection) {
+sqlite3* sqliteHandle(const QString& connection) {
     const QVariant v = QSqlDatabase::database(connection, false).driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+
+namespace {
 
 QString textOf(sqlite3_value* v) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -427,7 +427,7 @@ void Database::forEachRow(const QString& sql, const QVariantList& values,
     if (!m_handle) {
         if (!isOpen())
             throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
-        m_handle = handleOf(m_name);
+        m_handle = sqliteHandle(m_name);
     }
     sqlite3* h = m_handle;
     if (!h)
@@ -477,7 +477,7 @@ void Database::exec(const QString& sql, const QVariantList& values) {
     if (!m_handle) {
         if (!isOpen())
             throw Error::user(kSource, QStringLiteral("Banco de dados não está aberto"));
-        m_handle = handleOf(m_name);
+        m_handle = sqliteHandle(m_name);
     }
     sqlite3* h = m_handle;
     if (!h) {

@@ -19,7 +19,6 @@ struct IndexDef {
 
 // The searches of the screens and reports.
 const IndexDef kIndexes[] = {
-    {"ix_MOVIMENTO_NOME", MOVIMENTO, "MOV_CODSBG, MOV_NOME"},
     {"ix_MOVIMENTO_CPF", MOVIMENTO, "MOV_CODSBG, MOV_CPF"},
     {"ix_MOVIMENTO_TPMOV", MOVIMENTO, "MOV_CODSBG, MOV_TPMOV"},
     // The lives of one invoice in the order the reconciliation reads them,
@@ -28,7 +27,6 @@ const IndexDef kIndexes[] = {
     // instead of among every earlier invoice's.
     {"ix_VIDAS_FATURA_VIDA", VIDAS,
      "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO, VIDA_TPMOV, VIDA_SEQ_MOV"},
-    {"ix_VIDAS_FATURA", VIDAS, "VIDA_CODSBG, VIDA_FATURA, VIDA_REFAT, VIDA_NOME"},
     {"ix_CONTROLES_CODSBG", CONTROLES, "LOG_CODSBG, LOG_DATA"},
 };
 
@@ -102,8 +100,13 @@ QString createKeyIndexStatement(const TableDef& t) {
         .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
 }
 
-// Indexes replaced by one above.
-const char* const kRetiredIndexes[] = {"ix_VIDAS_IDENT", "ix_VIDAS_FATURA_IDENT"};
+// Indexes replaced by one above, and two that no query used: names are
+// searched folded and sorted in the Portuguese order, which no index in the
+// bytes' order serves (the viewer and the statement find an invoice's lives
+// by the key's first columns, the consultation a subgroup's by the movement
+// type's index).
+const char* const kRetiredIndexes[] = {"ix_VIDAS_IDENT", "ix_VIDAS_FATURA_IDENT", "ix_VIDAS_FATURA",
+                                       "ix_MOVIMENTO_NOME"};
 
 QStringList searchIndexStatements() {
     QStringList out;

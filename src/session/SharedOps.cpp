@@ -11,6 +11,7 @@
 #include "common/DurableFile.h"
 #include "common/Paths.h"
 #include "database/Database.h"
+#include "database/DatabaseFileCopy.h"
 #include "session/Sessao.h"
 
 namespace quorvel {
@@ -35,18 +36,13 @@ qint64 Espaco_Livre(const QString& path) {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The copy opens as a database, passes SQLite's own check and holds as many
-// objects as the original.
-bool copyIsSound(const QString& path, qint64 objects) {
+// The copy opens as a database and holds as many objects as the original.
+bool opensAsTheOriginal(const QString& path, qint64 objects) {
     Database check(QStringLiteral("quorvel-backup-check"));
     if (!check.open(path))
         return false;
     try {
-        return check.scalar(QStringLiteral("PRAGMA integrity_check")).toString() ==
-                   QLatin1String("ok") &&
-               check.count(QStringLiteral("SELECT count(*) FROM sqlite_master")) == objects;
+        return check.count(QStringLiteral("SELECT count(*) FROM sqlite_master")) == objects;
     } catch (const Error&) {
         return false;
     }
@@ -54,7 +50,7 @@ bool copyIsSound(const QString& path, qint64 objects) {
 
 }  // namespace
 
-bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace) {
+bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace, const CopyHook& beforeCompare) {
     Database& db = s.Conexao;
     if (!db.isOpen() || db.inTransaction())
         return false;
@@ -66,18 +62,15 @@ bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace) {
     const QString temp = target + QStringLiteral(".new");
     if (QFileInfo::exists(temp) && !QFile::remove(temp))
         return false;
-    {
-        // Created empty and private before SQLite writes into it.
-        QFile f(temp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return false;
-        f.setPermissions(kOwnerOnly);
-    }
     bool ok = false;
     try {
         const qint64 objects = db.count(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        db.exec(QStringLiteral("VACUUM INTO ?"), {temp});
-        ok = copyIsSound(temp, objects) && QFile::setPermissions(temp, kOwnerOnly);
+        ok = copyDatabaseFile(db, temp,
+                              [&] {
+                                  if (beforeCompare)
+                                      beforeCompare(temp);
+                              }) &&
+             opensAsTheOriginal(temp, objects);
     } catch (const Error&) {
         ok = false;
     }

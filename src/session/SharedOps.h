@@ -26,15 +26,20 @@ void Grava_Controle(Sessao& s, int tipo, int status, const QString& observacao);
 qint64 Espaco_Livre(const QString& path);
 
 using FreeSpaceSource = std::function<qint64(const QString& path)>;
+// Called with the path of the backup's copy between the copy and its check.
+using CopyHook = std::function<void(const QString& copy)>;
 
 // Copies the open database into QUORVEL.BKP while the connection stays
-// usable: first a free-space check on the data root, then SQLite's own copy
-// into a temporary file beside QUORVEL.BKP, checked once and renamed over it
-// (mode 0600). The previous backup stays until the new one is complete.
-// False, with nothing left behind, when there is not more free space than
-// the database's size or anything fails; true when the new backup is in
-// place.
-bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace = Espaco_Livre);
+// usable: first a free-space check on the data root, then a copy of the
+// database file, taken while no writer can change it, into a temporary file
+// beside QUORVEL.BKP (mode 0600), flushed to the disk, compared byte for
+// byte with the database, opened as a database with as many schema objects,
+// and renamed over QUORVEL.BKP. The previous backup stays until the new one
+// is complete. False, with nothing left behind, when there is not more free
+// space than the database's size or anything fails; true when the new
+// backup is in place. BEFORECOMPARE lets a test damage the copy.
+bool Backup_Banco(Sessao& s, const FreeSpaceSource& freeSpace = Espaco_Livre,
+                  const CopyHook& beforeCompare = {});
 
 // "ddmmyyyy" with a non-zero numeric value becomes "dd/mm/yyyy"; any other
 // text comes back unchanged.

@@ -54,6 +54,8 @@ private slots:
     void backupWithoutEnoughSpaceGivesFalseAndNoFile_data();
     void backupWithoutEnoughSpaceGivesFalseAndNoFile();
     void oldBackupSurvivesAFailedCopy();
+    void tornCopyIsRefusedAndTheOldBackupKept_data();
+    void tornCopyIsRefusedAndTheOldBackupKept();
     void backupRefusesInsideATransaction();
     void freeSpaceOfTheDataRoot();
     void tratarData_data();
@@ -161,6 +163,81 @@ void TestSharedOps::oldBackupSurvivesAFailedCopy() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
     QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM PARAMETRO")), qint64(2));
+}
+
+// How a test tears the backup's copy before it is checked.
+enum class Dano { CurtaDeUmaPagina, CurtaDeUmByte, PaginaZerada, ByteTrocado, ByteAMais };
+Q_DECLARE_METATYPE(Dano)
+
+void TestSharedOps::tornCopyIsRefusedAndTheOldBackupKept_data() {
+    QTest::addColumn<Dano>("dano");
+    QTest::newRow("cut short by a page") << Dano::CurtaDeUmaPagina;
+    QTest::newRow("cut short by a byte") << Dano::CurtaDeUmByte;
+    QTest::newRow("a page in the middle left as zeros") << Dano::PaginaZerada;
+    QTest::newRow("one byte in the middle changed") << Dano::ByteTrocado;
+    QTest::newRow("one byte too many") << Dano::ByteAMais;
+}
+
+void TestSharedOps::tornCopyIsRefusedAndTheOldBackupKept() {
+    QFETCH(Dano, dano);
+    test::Installation inst;
+    test::insertSubgroup(inst.db, kCode, QStringLiteral("PRIMEIRA"));
+    const qint64 page = inst.db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    // Undamaged, the copy is seen whole between copy and check and kept.
+    QString seen;
+    qint64 seenSize = -1;
+    QVERIFY(Backup_Banco(inst.session, plenty, [&](const QString& copy) {
+        seen = copy;
+        seenSize = QFileInfo(copy).size();
+    }));
+    QCOMPARE(seen, inst.paths().backup() + QStringLiteral(".new"));
+    QCOMPARE(seenSize, QFileInfo(inst.paths().database()).size());
+    const QByteArray old = [&] {
+        QFile f(inst.paths().backup());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    test::insertSubgroup(inst.db, QStringLiteral("20000000002"), QStringLiteral("SEGUNDA"));
+    const auto tear = [&](const QString& copy) {
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        const qint64 middle = size / page / 2 * page;
+        QVERIFY(middle > 0);
+        switch (dano) {
+            case Dano::CurtaDeUmaPagina:
+                QVERIFY(f.resize(size - page));
+                break;
+            case Dano::CurtaDeUmByte:
+                QVERIFY(f.resize(size - 1));
+                break;
+            case Dano::PaginaZerada:
+                QVERIFY(f.seek(middle));
+                QCOMPARE(f.write(QByteArray(int(page), '\0')), page);
+                break;
+            case Dano::ByteTrocado: {
+                QVERIFY(f.seek(middle + 8));
+                const char c = f.peek(1).at(0);
+                QCOMPARE(f.write(QByteArray(1, char(c ^ 0x20))), 1);
+                break;
+            }
+            case Dano::ByteAMais:
+                QVERIFY(f.seek(size));
+                QCOMPARE(f.write("x"), 1);
+                break;
+        }
+    };
+    QVERIFY(!Backup_Banco(inst.session, plenty, tear));
+    QFile f(inst.paths().backup());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QVERIFY(!QFileInfo::exists(inst.paths().backup() + QStringLiteral(".new")));
+    QCOMPARE(inst.db.count(QStringLiteral("SELECT count(*) FROM PARAMETRO")), qint64(2));
+    // The next backup, untouched, takes its place.
+    QVERIFY(Backup_Banco(inst.session, plenty));
+    QCOMPARE(subgroupsIn(inst.paths().backup()),
+             (QStringList{kCode, QStringLiteral("20000000002")}));
 }
 
 void TestSharedOps::backupRefusesInsideATransaction() {

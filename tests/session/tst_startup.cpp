@@ -149,8 +149,9 @@ void TestStartup::missingFlagRowIsFatalAndChangesNothing() {
     QCOMPARE(file.readAll(), before);
 }
 
-// A database of this version made before an index was replaced: the old
-// index goes, the new one comes, and the reconciliation's read sorts nothing.
+// A database of this version made before an index was replaced and two
+// were found unused: the old indexes go, the new one comes, and the
+// reconciliation's read sorts nothing.
 void TestStartup::currentVersionGetsTodaysIndexes() {
     Fixture f({kA});
     f.db.open(f.session.paths.database());
@@ -158,6 +159,10 @@ void TestStartup::currentVersionGetsTodaysIndexes() {
     f.db.exec(
         QStringLiteral("CREATE INDEX ix_VIDAS_FATURA_IDENT ON VIDAS (VIDA_CODSBG, "
                        "VIDA_FATURA, VIDA_REFAT, VIDA_IDENT, VIDA_TIPO)"));
+    f.db.exec(
+        QStringLiteral("CREATE INDEX ix_VIDAS_FATURA ON VIDAS (VIDA_CODSBG, VIDA_FATURA, "
+                       "VIDA_REFAT, VIDA_NOME)"));
+    f.db.exec(QStringLiteral("CREATE INDEX ix_MOVIMENTO_NOME ON MOVIMENTO (MOV_CODSBG, MOV_NOME)"));
     f.db.close();
     Startup st(f.session, [] { return false; });
     QCOMPARE(st.run(), Startup::Outcome::Ready);
@@ -167,6 +172,8 @@ void TestStartup::currentVersionGetsTodaysIndexes() {
             {QLatin1String(name)});
     };
     QVERIFY(!indexExists("ix_VIDAS_FATURA_IDENT"));
+    QVERIFY(!indexExists("ix_VIDAS_FATURA"));
+    QVERIFY(!indexExists("ix_MOVIMENTO_NOME"));
     QVERIFY(indexExists("ix_VIDAS_FATURA_VIDA"));
     QString plan;
     ResultSet r = f.db.query(

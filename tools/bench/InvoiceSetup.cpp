@@ -64,7 +64,8 @@ int prepare(const QString& dir, const InvoiceSetup& setup) {
     return 0;
 }
 
-// Runs FN in a child process; true when it exited with status 0.
+}  // namespace
+
 bool apart(const std::function<int()>& fn) {
     const pid_t pid = fork();
     if (pid < 0)
@@ -75,8 +76,6 @@ bool apart(const std::function<int()>& fn) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-
-}  // namespace
 
 bool prepareInstallation(const QString& dir, const InvoiceSetup& setup) {
     return apart([&] { return prepare(dir, setup); });

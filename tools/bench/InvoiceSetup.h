@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // The installations the document and reception benchmarks start from: a
 // subgroup installed by a simulator initial load, and its invoice file.
@@ -21,6 +22,9 @@ QString writeSimulatorFile(const QString& dir, QChar kind, const InvoiceSetup& s
 // The simulator's invoice ('M') for SETUP written to PATH by a child
 // process, so that building it does not count in the benchmark's memory.
 bool writeSimulatorFileApart(const QString& path, const InvoiceSetup& setup);
+
+// Runs FN in a child process; true when it exited with status 0.
+bool apart(const std::function<int()>& fn);
 
 // Builds the installation in DIR in a child process, so that its memory
 // does not count in the benchmark's peak; false when it failed.

@@ -10,6 +10,8 @@ int runReception(const QString& workDir);
 int runControls(const QString& workDir);
 int runSendHistory(const QString& workDir);
 int runHistory(const QString& workDir);
+int runBackup(const QString& workDir);
+int runYears(const QString& workDir);
 int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
 int runViewer(const QString& workDir);
@@ -31,6 +33,10 @@ const std::vector<Benchmark>& all() {
         {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
         {"history", "eight monthly invoices of 50,000 lives: the eighth against the first",
          &runHistory},
+        {"backup", "the backup of a database of 300 MB against cp and fsync of its file",
+         &runBackup},
+        {"years", "five years of invoices of 50,000 lives against one: reception and screens",
+         &runYears},
     };
     return list;
 }
