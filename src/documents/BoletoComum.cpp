@@ -17,8 +17,8 @@ namespace {
 constexpr int kTesoura = 150;  // the scissors mark, square
 }
 
-void moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
-             LineStyle style) {
+int moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
+            LineStyle style) {
     // The first rule (a bank header box, well inside the page) opens the
     // page, which then tells its printable width.
     int limite = right;
@@ -27,9 +27,21 @@ void moldura(Page& page, std::span<const Regua> rules, int left, int right, int 
         if (limite == right && page.printableWidth() > 0)
             limite = std::min(right, page.printableWidth());
     }
-    const int fim = std::max(left, limite - kTesoura);
+    const int fim = std::max(left, inicioTesoura(limite));
     page.line(left, corte, fim, corte, style);
     page.image(fim, corte - kTesoura / 2, kTesoura, kTesoura, scissors());
+    return limite;
+}
+
+int inicioTesoura(int right) {
+    return right - kTesoura;
+}
+
+void corteAqui(Page& page, int x, int y, int end) {
+    constexpr int kFolga = 40;
+    const QString t = QStringLiteral("Corte Aqui");
+    page.setFontSize(6);
+    page.Imprime_Em(y, std::min(x, end - kFolga - page.textWidth(t)), t);
 }
 
 void rotulos(Page& page, std::span<const Rotulo> labels) {

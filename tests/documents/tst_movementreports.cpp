@@ -228,7 +228,14 @@ void TestMovementReports::listRowColumnsAndMarks() {
     QCOMPARE(salario->y, 1440);
     QVERIFY(salario->font.bold);
     QCOMPARE(salario->font.points, 8.0);
-    QCOMPARE(salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário")), 16000);
+    // At 16000 the mark "**" at 16050 would pass the printable width: the
+    // value column and the mark move left as far as that needs.
+    const int fim = salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário"));
+    const Item* marca = dev.find(QStringLiteral("**"));
+    QVERIFY(marca);
+    QCOMPARE(marca->x + textWidth(resolveFont(marca->font), QStringLiteral("**")),
+             dev.printableSize().width());
+    QCOMPARE(fim, marca->x - 12);
     const struct {
         int x;
         const char* text;
@@ -244,7 +251,7 @@ void TestMovementReports::listRowColumnsAndMarks() {
                     {11800, "12345678901"},
                     {13200, "77"},
                     {14000, "1234567890"},
-                    {16050, "**"}};
+                    {marca->x, "**"}};
     for (const auto& e : expected) {
         const Item* t = dev.find(QString::fromUtf8(e.text));
         QVERIFY2(t, e.text);
@@ -256,11 +263,11 @@ void TestMovementReports::listRowColumnsAndMarks() {
     }
     const Item* valor = dev.find(QStringLiteral("1.234,50"));
     QVERIFY(valor);
-    QCOMPARE(valor->x + textWidth(resolveFont(valor->font), QStringLiteral("1.234,50")), 16000);
+    QCOMPARE(valor->x + textWidth(resolveFont(valor->font), QStringLiteral("1.234,50")), fim);
     QCOMPARE(dev.find(QStringLiteral("*"))->y, 1920);  // BIA, due
     int marks = 0;
     for (const Item& t : dev.texts())
-        marks += t.x == 16050 ? 1 : 0;
+        marks += t.x == marca->x ? 1 : 0;
     QCOMPARE(marks, 2);  // CAIO has none
 }
 
