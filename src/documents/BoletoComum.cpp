@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "common/UserInteraction.h"
+#include "database/Database.h"
 #include "documents/Artwork.h"
 #include "documents/BoletoDigitos.h"
 #include "documents/Interleaved2of5.h"
@@ -72,13 +73,24 @@ void conferir(Sessao& s, const QString& codigo, const QString& linha, const QStr
     const QStringList faltas = conferir(codigo, linha);
     if (faltas.isEmpty())
         return;
-    // A note, not an operation: the sequence 1 would list it as a reception
-    // of its own in the control list.
-    if (s.Sequencia.current() == 0)
-        s.Sequencia.next();
-    Grava_Controle(s, kLogRecepcao, kLogOkComObs,
-                   QStringLiteral("Boleto da fatura %1 com dígitos que não conferem: %2")
-                       .arg(fatura, faltas.join(QStringLiteral("; "))));
+    // Logged once per invoice: a reprint of the same slip adds nothing.
+    const QString obs = QStringLiteral("Boleto da fatura %1 com dígitos que não conferem: %2")
+                            .arg(fatura, faltas.join(QStringLiteral("; ")))
+                            .trimmed()
+                            .left(255);
+    const bool registrado =
+        s.Conexao
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM CONTROLES WHERE LOG_CODSBG = ? AND "
+                                   "LOG_STATUS = ? AND LOG_OBS = ?"),
+                    {s.CodSubgrupo, kLogOkComObs, obs})
+            .toInt() > 0;
+    if (!registrado) {
+        // A note, not an operation: the sequence 1 would list it as a
+        // reception of its own in the control list.
+        if (s.Sequencia.current() == 0)
+            s.Sequencia.next();
+        Grava_Controle(s, kLogRecepcao, kLogOkComObs, obs);
+    }
     if (!warn)
         return;
     s.ui.message(QStringLiteral("Os dígitos do código de barras ou da linha digitável deste "

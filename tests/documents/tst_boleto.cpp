@@ -421,6 +421,14 @@ void TestBoleto::digitsThatDoNotHoldWarnOnceAndLog() {
     QVERIFY(r.value(4).toString().contains(QStringLiteral("004711.0")));
     QVERIFY(r.value(4).toString().contains(QStringLiteral("campo 1")));
     QVERIFY(!r.next());
+
+    // A reprint warns again but logs nothing more.
+    RecordingDevice again;
+    QVERIFY(ImprimirBoleto(s.inst.session,
+                           EntradaFatura{test::kCodigo, test::kFatura, test::kRefatura, false},
+                           again));
+    QCOMPARE(s.inst.ui.shown.size(), size_t(2));
+    QCOMPARE(s.controlRows(3), 1);
 }
 
 void TestBoleto::digitsThatHoldNeitherWarnNorLog() {

@@ -141,10 +141,12 @@ void TestMovementReports::certificate_data() {
                           << "";
     QTest::newRow("ten characters") << "1234567890"
                                     << "123456789.0";
-    QTest::newRow("six characters") << "123456"
-                                    << "12345.6";
-    QTest::newRow("padded") << " 123456 "
-                            << "12345.6";
+    QTest::newRow("eleven characters") << "12345678901"
+                                       << "123456789.0";
+    QTest::newRow("six characters: as stored") << "123456"
+                                               << "123456";
+    QTest::newRow("padded") << " 1234567890 "
+                            << "123456789.0";
     QTest::newRow("one character") << "5"
                                    << "5";
 }
@@ -513,7 +515,7 @@ void TestMovementReports::declarationFramesAndValues() {
                        {QStringLiteral("SBG_CORRETOR_COD"), 99},
                        {QStringLiteral("SBG_CORRETOR_NOME"), QStringLiteral("CORRETORA SOL")}});
     test::insertMovement(inst.db, 1, 2, 1, QStringLiteral("N"),
-                         {{QStringLiteral("MOV_CERTIFIC"), QStringLiteral("123456")},
+                         {{QStringLiteral("MOV_CERTIFIC"), QStringLiteral("1234567890")},
                           {QStringLiteral("MOV_CPF"), 5},
                           {QStringLiteral("MOV_SEXO"), 2},
                           {QStringLiteral("MOV_DOCTO_ORGAO"), QStringLiteral("SSP  ")}});
@@ -536,7 +538,7 @@ void TestMovementReports::declarationFramesAndValues() {
                   {2000, 3400, "000.000.000-05"},
                   {4250, 3400, "Fem"},
                   {5000, 3400, "Casado"},
-                  {8750, 3400, "12345.6"},
+                  {8750, 3400, "123456789.0"},
                   {500, 15400, "Corretor: 99 - CORRETORA SOL"},
                   {3900, 800, "DECLARAÇÃO DE SAÚDE E ATIVIDADE"}};
     for (const auto& v : values) {
