@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 #include "common/UserInteraction.h"
+#include "database/Database.h"
 #include "documents/Artwork.h"
 #include "documents/BoletoDigitos.h"
 #include "documents/Interleaved2of5.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int kTesoura = 150;  // the scissors mark, square
 }
 
-void moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
-             LineStyle style) {
+int moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
+            LineStyle style) {
     // The first rule (a bank header box, well inside the page) opens the
     // page, which then tells its printable width.
     int limite = right;
@@ -27,9 +28,21 @@ void moldura(Page& page, std::span<const Regua> rules, int left, int right, int 
         if (limite == right && page.printableWidth() > 0)
             limite = std::min(right, page.printableWidth());
     }
-    const int fim = std::max(left, limite - kTesoura);
+    const int fim = std::max(left, inicioTesoura(limite));
     page.line(left, corte, fim, corte, style);
     page.image(fim, corte - kTesoura / 2, kTesoura, kTesoura, scissors());
+    return limite;
+}
+
+int inicioTesoura(int right) {
+    return right - kTesoura;
+}
+
+void corteAqui(Page& page, int x, int y, int end) {
+    constexpr int kFolga = 40;
+    const QString t = QStringLiteral("Corte Aqui");
+    page.setFontSize(6);
+    page.Imprime_Em(y, std::min(x, end - kFolga - page.textWidth(t)), t);
 }
 
 void rotulos(Page& page, std::span<const Rotulo> labels) {
@@ -60,13 +73,24 @@ void conferir(Sessao& s, const QString& codigo, const QString& linha, const QStr
     const QStringList faltas = conferir(codigo, linha);
     if (faltas.isEmpty())
         return;
-    // A note, not an operation: the sequence 1 would list it as a reception
-    // of its own in the control list.
-    if (s.Sequencia.current() == 0)
-        s.Sequencia.next();
-    Grava_Controle(s, kLogRecepcao, kLogOkComObs,
-                   QStringLiteral("Boleto da fatura %1 com dígitos que não conferem: %2")
-                       .arg(fatura, faltas.join(QStringLiteral("; "))));
+    // Logged once per invoice: a reprint of the same slip adds nothing.
+    const QString obs = QStringLiteral("Boleto da fatura %1 com dígitos que não conferem: %2")
+                            .arg(fatura, faltas.join(QStringLiteral("; ")))
+                            .trimmed()
+                            .left(255);
+    const bool registrado =
+        s.Conexao
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM CONTROLES WHERE LOG_CODSBG = ? AND "
+                                   "LOG_STATUS = ? AND LOG_OBS = ?"),
+                    {s.CodSubgrupo, kLogOkComObs, obs})
+            .toInt() > 0;
+    if (!registrado) {
+        // A note, not an operation: the sequence 1 would list it as a
+        // reception of its own in the control list.
+        if (s.Sequencia.current() == 0)
+            s.Sequencia.next();
+        Grava_Controle(s, kLogRecepcao, kLogOkComObs, obs);
+    }
     if (!warn)
         return;
     s.ui.message(QStringLiteral("Os dígitos do código de barras ou da linha digitável deste "

@@ -34,9 +34,16 @@ struct Rotulo {
 
 // Draws RULES; a rule that would pass the printable width ends at it. The
 // cut line at CORTE (its style STYLE) runs the frame's width and ends in a
-// scissors mark.
-void moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
-             LineStyle style);
+// scissors mark. Returns where the frame's rules end on the right.
+int moldura(Page& page, std::span<const Regua> rules, int left, int right, int corte,
+            LineStyle style);
+
+// "Corte Aqui" (size 6) at (X, Y), moved left as far as needed to end
+// before END: the frame's right edge, or the scissors mark on the second
+// cut line.
+void corteAqui(Page& page, int x, int y, int end);
+// Where the scissors mark begins on a frame whose rules end at RIGHT.
+int inicioTesoura(int right);
 
 void rotulos(Page& page, std::span<const Rotulo> labels);
 

@@ -78,12 +78,16 @@ bool Controles::ok(const QString& selecionado, const Progresso& progresso) {
         return false;
     }
     try {
-        m_tabela = carregarHistorico(QDir(m_s.paths.bkpDir()).filePath(m_escolhido), m_s.parametros,
-                                     m_s.clock, progresso);
+        carregarHistorico(QDir(m_s.paths.bkpDir()).filePath(m_escolhido), m_s.parametros, m_s.clock,
+                          m_tabela, progresso);
     } catch (const Error& e) {
-        m_tabela = Tabela{};
         m_relatar(e);
-        return false;
+        // The rows read before the failure stay listed; none read, the file
+        // list stays.
+        if (m_tabela.linhas.isEmpty()) {
+            m_tabela = Tabela{};
+            return false;
+        }
     }
     m_vista = Vista::Lista;
     return true;

@@ -121,9 +121,11 @@ constexpr Questao kFabricante[] = {
      "Já teve alguma proposta de seguro de vida, de acidentes pessoais ou de planos de saúde "
      "recusada? ",
      8550, "Caso afirmativo especifique qual seguradora, quando e qual o motivo. "},
-    {"9", 8850,
+    // Items 9 and 13 sit 30 twips higher: at 9000 and 10650 their second
+    // lines cross the row's rule.
+    {"9", 8820,
      "Tem atualmente alguma proposta de seguro pendente de aceitação em qualquer seguradora? ",
-     9000,
+     8970,
      "Caso afirmativo especifique qual seguradora e qual o limite máximo de "
      "responsabilidade."},
     {"10", 9250,
@@ -140,10 +142,10 @@ constexpr Questao kFabricante[] = {
      "Faz uso rotineiro de algum tipo de medicamento? Caso afirmativo, especifique o motivo e qual "
      "o medicamento.",
      0, nullptr},
-    {"13", 10500,
+    {"13", 10470,
      "Já realizou exames laboratoriais complementares para detecção de doenças, tais como: "
      "diabetes, câncer, AIDS, renais, hepáticas?",
-     10650, "Caso afirmativo, mencionar o resultado e anexar cópia dos exames."},
+     10620, "Caso afirmativo, mencionar o resultado e anexar cópia dos exames."},
     {"14", 10900,
      "Já foi submetido a exames complementares especializados, tais como: teste ergométrico, "
      "cateterismo, tomografia computadorizada",

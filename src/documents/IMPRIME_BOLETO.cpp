@@ -78,8 +78,8 @@ constexpr Rotulo kRotulos[] = {
     {5250, 1480, "Empresa"},
     {7030, 1480, "N.Documento/Certificado"},
     {8550, 1480, "Valor do Documento"},
-    {6800, 2400, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO", 8},
-    {9500, 2900, "Corte Aqui"},
+    // 30 twips up: at 2400 the rule at 2544 strikes it.
+    {6800, 2370, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO", 8},
     {550, 3670, "Local de Pagamento"},
     {7640, 3670, "Parcela"},
     {8770, 3670, "Vencimento"},
@@ -104,62 +104,68 @@ constexpr Rotulo kRotulos[] = {
     {550, 6670, "Unidade Cedente"},
     {7620, 6790, "(=)Valor Cobrado"},
     {550, 7250, "Sacado"},
-    {550, 8020, "Sacador/Avalista"},
+    // 30 twips up: at 8020 the thick rule at 8147 strikes it.
+    {550, 7990, "Sacador/Avalista"},
     {7500, 8220, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO"},
-    {9500, 9000, "Corte Aqui"},
 };
 
 // How a value is printed.
 enum class Forma { Texto, Data, Valor, SeisDigitos, Cep };
 
 // A value of the FATURA or PARAMETRO row (by its column's prefix), bold
-// Arial; RIGHT: ending at X.
+// Arial; RIGHT: ending at X. A value with a FIT is printed smaller when
+// wider than that; one with a LEFT is moved right to start there at the
+// earliest (a wide amount keeps off its box's rule).
 struct Valor {
     int x, y;
     double tamanho;
     const char* coluna;
     Forma forma = Forma::Texto;
     bool direita = false;
+    int caber = 0;
+    int esquerda = 0;
 };
 
+// Several values sit a few twips off their given line: there a rule below
+// would strike them (README, "Printed documents").
 constexpr Valor kValores[] = {
-    {2810, 470, 16, db::FAT_COD_BANCO},
+    {2810, 470, 16, db::FAT_COD_BANCO, Forma::Texto, false, 3690 - 2810 - 40},
     {3800, 470, 14, db::FAT_NOME_BANCO},
     {5500, 1200, 9, db::FAT_AGENCIA},
     {7250, 1200, 9, db::FAT_PARCELA},
     {8800, 1200, 9, db::FAT_DTVENCTO, Forma::Data},
     {800, 1700, 9, db::SBG_NOME},
     {7250, 1700, 9, db::FAT_SUBGRUPO, Forma::SeisDigitos},
-    {9730, 1700, 12, db::FAT_VALOR, Forma::Valor, true},
+    {9730, 1640, 12, db::FAT_VALOR, Forma::Valor, true, 0, 8490 + 30},
     {800, 3300, 14, db::FAT_NOME_BANCO},
-    {2800, 3280, 18, db::FAT_COD_BANCO},
-    {3850, 3400, 12, db::FAT_BARRAS},
+    {2800, 3280, 18, db::FAT_COD_BANCO, Forma::Texto, false, 3690 - 2800 - 40},
+    {3850, 3400, 12, db::FAT_BARRAS, Forma::Texto, false, kDireita - 3850 - 40},
     {1500, 3720, 8, db::FAT_LOCPGTO_1},
     {1500, 3920, 8, db::FAT_LOCPGTO_2},
     {7600, 3920, 8, db::FAT_PARCELA},
     {9800, 3920, 8, db::FAT_DTVENCTO, Forma::Data, true},
-    {9800, 4350, 8, db::FAT_AGENCIA, Forma::Texto, true},
+    {9800, 4320, 8, db::FAT_AGENCIA, Forma::Texto, true},
     {600, 4800, 8, db::FAT_DTEMISS, Forma::Data},
     {3300, 4800, 8, db::FAT_NUMDOCTO},
     {5850, 4800, 8, db::FAT_ACEITE},
     {9800, 4800, 8, db::FAT_CEDENTE, Forma::Texto, true},
-    {2500, 5250, 8, db::FAT_CARTEIRA},
-    {3500, 5250, 8, db::FAT_MOEDA},
-    {4500, 5250, 8, db::FAT_QTDE},
-    {9800, 5200, 10, db::FAT_VALOR, Forma::Valor, true},
+    {2500, 5210, 8, db::FAT_CARTEIRA},
+    {3500, 5210, 8, db::FAT_MOEDA},
+    {4500, 5210, 8, db::FAT_QTDE},
+    {9800, 5170, 10, db::FAT_VALOR, Forma::Valor, true, 0, 7590 + 30},
     {1500, 5900, 8, db::FAT_DESCR_1},
     {1500, 6050, 8, db::FAT_DESCR_2},
     {1500, 6200, 8, db::FAT_DESCR_3},
     {1500, 6350, 8, db::FAT_DESCR_4},
-    {9800, 7000, 10, db::FAT_VALOR, Forma::Valor, true},
+    {9800, 6970, 10, db::FAT_VALOR, Forma::Valor, true, 0, 7590 + 30},
     {1000, 7480, 8, db::SBG_NOME},
     {5000, 7480, 8, db::SBG_UP_COD},
     {6000, 7480, 8, db::SBG_CORRETOR_COD},
     {1000, 7680, 8, db::SBG_ENDERECO},
     {5000, 7680, 8, db::SBG_BAIRRO},
-    {1000, 7880, 8, db::SBG_CEP, Forma::Cep},
-    {2500, 7880, 8, db::SBG_CIDADE},
-    {5000, 7880, 8, db::SBG_ESTADO},
+    {1000, 7860, 8, db::SBG_CEP, Forma::Cep},
+    {2500, 7860, 8, db::SBG_CIDADE},
+    {5000, 7860, 8, db::SBG_ESTADO},
 };
 
 }  // namespace
@@ -190,7 +196,8 @@ bool IMPRIME_BOLETO::IMPR_BOLETO(bool disponivel) {
                          desenha);
         mascara();
         valores();
-        boleto::codigoDeBarras(m_page, m_sessao.ui, 1000, 8150, digitos, kTitle);
+        // 40 twips below the given 8150, clear of the thick rule above.
+        boleto::codigoDeBarras(m_page, m_sessao.ui, 1000, 8190, digitos, kTitle);
         return true;
     } catch (const Error& e) {
         m_page.abort();
@@ -200,7 +207,7 @@ bool IMPRIME_BOLETO::IMPR_BOLETO(bool disponivel) {
 
 void IMPRIME_BOLETO::mascara() {
     Page& p = m_page;
-    boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kPontilhada);
+    const int direita = boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kPontilhada);
     boleto::logo(p, 550, 300, 2150, 650, makerLogo());
     boleto::logo(p, 8450, 300, 1700, 650, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
@@ -209,6 +216,8 @@ void IMPRIME_BOLETO::mascara() {
     p.Imprime_Em(465, 6000, QStringLiteral("RECIBO DO SACADO"));
     p.setBold(false);
     boleto::rotulos(p, kRotulos);
+    boleto::corteAqui(p, 9500, 2900, direita);
+    boleto::corteAqui(p, 9500, 9000, boleto::inicioTesoura(direita));
 }
 
 void IMPRIME_BOLETO::valores() {
@@ -237,8 +246,10 @@ void IMPRIME_BOLETO::valores() {
                 break;
         }
         p.setFontSize(v.tamanho);
+        if (v.caber > 0)
+            p.shrinkToFit(texto, v.caber, 6);
         if (v.direita)
-            p.rightAligned(v.x, v.y, texto);
+            p.rightAlignedFrom(v.x, v.y, texto, v.esquerda);
         else
             p.Imprime_Em(v.y, v.x, texto);
     }
@@ -247,7 +258,7 @@ void IMPRIME_BOLETO::valores() {
     p.setFontSize(9);
     p.Imprime_Em(1200, 800, QStringLiteral("TREVALINOS S/A"));
     p.setFontSize(8);
-    p.Imprime_Em(4350, 1500, QStringLiteral("TREVALINOS S/A"));
+    p.Imprime_Em(4320, 1500, QStringLiteral("TREVALINOS S/A"));
     p.Imprime_Em(5750, 1500,
                  QStringLiteral("Não aceitar valores diferentes dos impressos ou rasurados"));
     p.Imprime_Em(
@@ -260,7 +271,7 @@ void IMPRIME_BOLETO::valores() {
     // Bank 409-0 alone carries the transfer code.
     if (campo(db::FAT_COD_BANCO).trimmed() == kBanco7744) {
         p.setFontSize(8);
-        p.Imprime_Em(5250, 1000, QStringLiteral("7744-5"));
+        p.Imprime_Em(5210, 1000, QStringLiteral("7744-5"));
         p.Imprime_Em(7760, 7800, QStringLiteral("COD.TRANS. CVT: 7744-5"));
     }
 }

@@ -80,17 +80,18 @@ constexpr Rotulo kRotulos[] = {
     {8390, 1250, "N.Documento/Certificado"},
     {9860, 1250, "Valor do Documento"},
     {8350, 2390, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO", 7},
-    {10730, 2750, "Corte Aqui"},
     {500, 3300, "Local de Pagamento"},
     {10000, 3320, "Vencimento"},
-    {500, 3700, "Cedente"},
-    {9200, 3700, "Agência/Código cedente"},
-    {500, 4100, "Data de Emissão"},
-    {1750, 4100, "Número do Documento"},
-    {5740, 4100, "Espécie Doc."},
-    {6790, 4100, "Aceite"},
-    {7790, 4100, "Data Processamento"},
-    {9200, 4100, "Nosso número/Código cedente"},
+    // The labels of these two rows sit 40 twips lower than given: at 3700
+    // and 4100 the rules at 3719 and 4116 strike them.
+    {500, 3740, "Cedente"},
+    {9200, 3740, "Agência/Código cedente"},
+    {500, 4140, "Data de Emissão"},
+    {1750, 4140, "Número do Documento"},
+    {5740, 4140, "Espécie Doc."},
+    {6790, 4140, "Aceite"},
+    {7790, 4140, "Data Processamento"},
+    {9200, 4140, "Nosso número/Código cedente"},
     {500, 4550, "Uso do Banco"},
     {2760, 4550, "Carteira"},
     {3960, 4550, "Espécie"},
@@ -105,8 +106,8 @@ constexpr Rotulo kRotulos[] = {
     {9200, 6360, "(=)Valor Cobrado"},
     {500, 6800, "Sacado"},
     {500, 7450, "Sacador/Avalista"},
-    {8600, 7650, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO"},
-    {10720, 8550, "Corte Aqui"},
+    // Below the thick rule at 7645, which strikes it at 7650.
+    {8600, 7690, "Autenticação Mecânica / FICHA DE COMPENSAÇÃO"},
 };
 
 // A value of the BOLETO or PARAMETRO row (by its column's prefix), printed
@@ -126,8 +127,10 @@ constexpr Valor kValores[] = {
     {6350, 1500, db::BOL_NUMDOCTO},
     {8400, 1500, db::BOL_NUMREFCLI},
     {9860, 1500, db::BOL_VAL_TOTAL},
-    {500, 3430, db::BOL_LOCPGTO_1},
-    {500, 3580, db::BOL_LOCPGTO_2},
+    // Beside their label, as on the invoice slip: at X 500 the second line
+    // fell on "Cedente" and the rule below.
+    {1600, 3330, db::BOL_LOCPGTO_1},
+    {1600, 3520, db::BOL_LOCPGTO_2},
     {kDireitaValores, 3500, db::BOL_DTVENCTO, true},
     {kDireitaValores, 3900, db::BOL_CEDENTE, true},
     {500, 4300, db::BOL_DTEMISS},
@@ -210,7 +213,7 @@ bool IMPRIME_BOLETO_NTV::IMPR_BOLETO_NTV() {
 
 void IMPRIME_BOLETO_NTV::mascara() {
     Page& p = m_page;
-    boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kTracejada);
+    const int direita = boleto::moldura(p, kMoldura, kEsquerda, kDireita, kCorte, kTracejada);
     boleto::logo(p, 600, 150, 2150, 500, insurerLogo());
     p.setFontName(QStringLiteral("Arial Narrow"));
     p.setBold(true);
@@ -218,6 +221,8 @@ void IMPRIME_BOLETO_NTV::mascara() {
     p.Imprime_Em(400, 7000, QStringLiteral("RECIBO DO SACADO"));
     p.setBold(false);
     boleto::rotulos(p, kRotulos);
+    boleto::corteAqui(p, 10730, 2750, direita);
+    boleto::corteAqui(p, 10720, 8550, boleto::inicioTesoura(direita));
 }
 
 void IMPRIME_BOLETO_NTV::valores() {
@@ -258,9 +263,12 @@ void IMPRIME_BOLETO_NTV::valores() {
     p.Imprime_Em(3000, 500, m_banco);
     p.setBold(false);
     p.setFontSize(17);
-    p.Imprime_Em(2990, 3440, campo(db::BOL_COD_BANCO));
+    // 40 twips up: at 2990 the rule at 3286 cuts the code's foot.
+    p.Imprime_Em(2950, 3440, campo(db::BOL_COD_BANCO));
     p.setFontSize(11);
-    p.Imprime_Em(3000, 4460, campo(db::BOL_BARRAS));
+    const QString linha = campo(db::BOL_BARRAS);
+    p.shrinkToFit(linha, std::min(kDireita, p.printableWidth()) - 4460 - 40, 6);
+    p.Imprime_Em(3000, 4460, linha);
 }
 
 }  // namespace quorvel::documents

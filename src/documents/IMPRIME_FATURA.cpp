@@ -24,9 +24,19 @@ constexpr int kMaxLinhasQuadro = 50;  // ... before the totals box
 constexpr int kSemPagina = 90;
 constexpr int kPasso = 200;
 
-// Right edges of the six coverage columns and the three premium columns.
+// Right edges of the six coverage columns and the three premium columns,
+// and the rules on their left: a value wider than its place starts past its
+// rule instead of on it.
 constexpr int kColCobertura[6] = {5450, 6150, 6800, 7500, 8150, 8650};
 constexpr int kColPremio[3] = {9350, 10050, 10700};
+constexpr int kReguaCobertura[6] = {4905, 5505, 6180, 6855, 7530, 8160};
+constexpr int kReguaPremio[3] = {8730, 9390, 10095};
+constexpr int kFolgaRegua = 25;
+// Between a label and its value.
+constexpr int kFolgaRotulo = 60;
+// The frame's bottom: the totals line starts a page rather than cross it.
+constexpr int kFundoMoldura = 15700;
+constexpr int kAlturaTotais = 200;
 
 QString s(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -155,6 +165,7 @@ bool IMPRIME_FATURA::IMPR_FATURA() {
     try {
         carregar();
         m_tpmovant = 0;
+        m_totalizado = false;
         imprimirVidas();
         // The end-of-list group break.
         if (m_estado.linhasNaPagina == kSemPagina) {
@@ -163,7 +174,8 @@ bool IMPRIME_FATURA::IMPR_FATURA() {
             m_page.setFontName(kTahoma);
             m_page.setFontSize(5);
         }
-        if (m_tpmovant != 7)
+        // Once: a type above 7 comes after the excluded, whose break printed it.
+        if (m_tpmovant != 7 && !m_totalizado)
             totalizar(false);
         m_page.setFontName(kArial);
         totalFatura();
@@ -303,13 +315,16 @@ void IMPRIME_FATURA::cabecalho() {
     }
     p.Imprime_Em(1900, 9700, formato::data(fat(FAT_DTEMISS)));
     p.Imprime_Em(2150, 9700, formato::data(fat(FAT_DTVENCTO)));
-    p.rightAligned(10000, 2400, formato::valor(fatMoney(FAT_VL_TOTAL)));
+    p.rightAlignedFrom(10000, 2400, formato::valor(fatMoney(FAT_VL_TOTAL)),
+                       8650 + p.textWidth(QStringLiteral("Vr.Fatura:")) + kFolgaRotulo);
 
     static const char* const kFixas[6] = {"MN", "MA", "IP", "DMH", "DIT", "MAJ"};
     static const char* const kCobert[6] = {SBG_COBERT_1, SBG_COBERT_2, SBG_COBERT_3,
                                            SBG_COBERT_4, SBG_COBERT_5, SBG_COBERT_6};
     for (int i = 0; i < 6; ++i)
-        p.rightAligned(kColCobertura[i], 3150, fin ? QLatin1String(kFixas[i]) : sbg(kCobert[i]));
+        p.rightAlignedFrom(kColCobertura[i], 3150,
+                           fin ? QString::fromLatin1(kFixas[i]) : sbg(kCobert[i]),
+                           kReguaCobertura[i] + kFolgaRegua);
 }
 
 QString IMPRIME_FATURA::cabecalhoGrupo(int tipo) const {
@@ -348,7 +363,7 @@ void IMPRIME_FATURA::quebraDeGrupo(int tipo, bool seguem) {
     m_estado.linhaAtual += kPasso;
     m_page.setFontSize(8);
     m_estado.texto = cabecalhoGrupo(tipo);
-    m_page.Imprime_Em(m_estado.linhaAtual, 1300, m_estado.texto);
+    m_page.textOnWhite(m_estado.linhaAtual, 1300, m_estado.texto);
     m_page.setFontSize(5);
     m_estado.linhasNaPagina += 3;
     m_estado.linhaAtual += kPasso;
@@ -357,18 +372,28 @@ void IMPRIME_FATURA::quebraDeGrupo(int tipo, bool seguem) {
 void IMPRIME_FATURA::totalizar(bool seguem) {
     using namespace db;
     Page& p = m_page;
+    m_totalizado = true;
     m_estado.linhaAtual += kPasso;
+    // After a full page the line would fall below the frame: it opens the
+    // next page instead.
+    if (m_estado.linhaAtual + kAlturaTotais > kFundoMoldura) {
+        iniciarPagina();
+        p.setFontName(kTahoma);
+        m_estado.linhaAtual += kPasso;
+    }
     p.setFontSize(8);
-    p.Imprime_Em(m_estado.linhaAtual, 500,
-                 QStringLiteral("******* TOTAIS DE COBERTURAS E PREMIOS"));
+    p.textOnWhite(m_estado.linhaAtual, 500,
+                  QStringLiteral("******* TOTAIS DE COBERTURAS E PREMIOS"));
     p.setFontSize(5);
     static const char* const kCap[6] = {FAT_CAP_COBERT_1, FAT_CAP_COBERT_2, FAT_CAP_COBERT_3,
                                         FAT_CAP_COBERT_4, FAT_CAP_COBERT_5, FAT_CAP_COBERT_6};
     for (int i = 0; i < 6; ++i)
-        p.rightAligned(kColCobertura[i], m_estado.linhaAtual, formato::capital(fatInt(kCap[i])));
+        p.rightAlignedFrom(kColCobertura[i], m_estado.linhaAtual, formato::capital(fatInt(kCap[i])),
+                           kReguaCobertura[i] + kFolgaRegua);
     static const char* const kPremio[3] = {FAT_PREMIO_AP, FAT_PREMIO_VG, FAT_PREMIO_TOT};
     for (int i = 0; i < 3; ++i)
-        p.rightAligned(kColPremio[i], m_estado.linhaAtual, formato::valor(fatMoney(kPremio[i])));
+        p.rightAlignedFrom(kColPremio[i], m_estado.linhaAtual, formato::valor(fatMoney(kPremio[i])),
+                           kReguaPremio[i] + kFolgaRegua);
     m_estado.linhasNaPagina += 3;
     m_estado.linhaAtual += 2 * kPasso;
     if (seguem) {
@@ -402,9 +427,11 @@ void IMPRIME_FATURA::linhaVida(const Vida& v) {
     else
         p.Imprime_Em(y, 4500, v.alteracao);
     for (int i = 0; i < 6; ++i)
-        p.rightAligned(kColCobertura[i], y, formato::capital(v.capital[i]));
+        p.rightAlignedFrom(kColCobertura[i], y, formato::capital(v.capital[i]),
+                           kReguaCobertura[i] + kFolgaRegua);
     for (int i = 0; i < 3; ++i)
-        p.rightAligned(kColPremio[i], y, formato::valor(v.premio[i]));
+        p.rightAlignedFrom(kColPremio[i], y, formato::valor(v.premio[i]),
+                           kReguaPremio[i] + kFolgaRegua);
     ++m_estado.linhasNaPagina;
     m_estado.linhaAtual += kPasso;
 }
@@ -431,24 +458,27 @@ void IMPRIME_FATURA::totalFatura() {
     p.Imprime_Em(14050, 4300, formato::data(fat(FAT_DTVENCTO)));
     p.Imprime_Em(14050, 6600, fat(FAT_VIDAS_TOT));
     p.Imprime_Em(14050, 9700, formato::data(fat(FAT_DTTERMVIG)));
-    p.rightAligned(2100, 14250, formato::valor(fatMoney(FAT_PREMIO_VG)));
-    p.rightAligned(4700, 14250, formato::valor(fatMoney(FAT_PREMIO_AP)));
-    p.rightAligned(7300, 14250, formato::valor(fatMoney(FAT_PREMIO_TOT)));
+    const auto valor = [&](int x, int y, const char* column) {
+        quadroValor(x, y, formato::valor(fatMoney(column)));
+    };
+    valor(2100, 14250, FAT_PREMIO_VG);
+    valor(4700, 14250, FAT_PREMIO_AP);
+    valor(7300, 14250, FAT_PREMIO_TOT);
     p.Imprime_Em(14250, 9700, fat(FAT_EMISSAO));
     if (fin) {
-        p.rightAligned(2100, 14450, formato::valor(fatMoney(FAT_PG_ANTECIP)));
-        p.rightAligned(4700, 14450, formato::valor(fatMoney(FAT_IOF)));
+        valor(2100, 14450, FAT_PG_ANTECIP);
+        valor(4700, 14450, FAT_IOF);
     } else {
         p.Imprime_Em(14450, 1500, formato::codigoPadrao(sbg(SBG_CODSBG)));
         p.Imprime_Em(14450, 4300, textoFatura(m_entrada.fatura, m_entrada.refatura));
     }
-    p.rightAligned(7300, 14450, formato::valor(fatMoney(FAT_VL_TOTAL)));
+    valor(7300, 14450, FAT_VL_TOTAL);
     p.Imprime_Em(14450, 9700, fat(FAT_AGRUP));
     if (fin) {
-        p.rightAligned(2100, 14650, formato::valor(fatMoney(FAT_RET_IMPOSTO)));
-        p.rightAligned(4700, 14650, formato::valor(fatMoney(FAT_PRO_LABORE)));
-        p.rightAligned(7300, 14650, formato::valor(fatMoney(FAT_ACERTO_COBR)));
-        p.rightAligned(10000, 14650, formato::valor(fatMoney(FAT_ACERTO_DEVOL)));
+        valor(2100, 14650, FAT_RET_IMPOSTO);
+        valor(4700, 14650, FAT_PRO_LABORE);
+        valor(7300, 14650, FAT_ACERTO_COBR);
+        valor(10000, 14650, FAT_ACERTO_DEVOL);
     }
 
     if (fin)
@@ -457,13 +487,23 @@ void IMPRIME_FATURA::totalFatura() {
         p.Imprime_Em(14900, 2250, m_empresa.linhaFabricante());
 }
 
+void IMPRIME_FATURA::quadroValor(int x, int y, const QString& text) {
+    // The label on the same line whose column holds X: a value never starts
+    // before the label's end.
+    int fim = 0;
+    for (const Rotulo& r : kRotulosQuadro) {
+        const char* t = m_financeiro ? r.financeiro : r.padrao;
+        if (t && r.y == y && r.x < x)
+            fim = std::max(fim, r.x + m_page.textWidth(s(t)) + kFolgaRotulo);
+    }
+    m_page.rightAlignedFrom(x, y, text, fim);
+}
+
 void IMPRIME_FATURA::caberNoQuadro(const QString& text) {
     // A notice with a long renewal text would run off the page at its size:
     // it is printed smaller, at its place, until it fits in the box.
     constexpr int kLargura = 10790 - 600 - 45;
-    constexpr double kMenor = 5;
-    while (m_page.font().points > kMenor && m_page.textWidth(text) > kLargura)
-        m_page.setFontSize(m_page.font().points - 0.5);
+    m_page.shrinkToFit(text, kLargura, 5);
 }
 
 void IMPRIME_FATURA::avisos() {

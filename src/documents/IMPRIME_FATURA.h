@@ -64,6 +64,8 @@ private:
     void totalFatura();
     void avisos();
     void caberNoQuadro(const QString& text);
+    // An amount of the totals box ending at X, clear of its label.
+    void quadroValor(int x, int y, const QString& text);
 
     QString sbg(const char* column) const;
     QString fat(const char* column) const;
@@ -81,6 +83,7 @@ private:
     bool m_migrado = false;
     bool m_financeiro = false;
     int m_tpmovant = 0;
+    bool m_totalizado = false;  // the coverage totals line is printed
     UserInteraction* m_ui = nullptr;
 };
 

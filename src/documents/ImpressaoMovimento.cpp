@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
@@ -38,11 +39,8 @@ PrintDevice* DestinoPdf::abrir() {
 
 bool DestinoPdf::concluir() {
     Paths::ownerOnlyFile(m_parcial);
-    if (QFile::exists(m_path) && !QFile::remove(m_path)) {
-        QFile::remove(m_parcial);
-        return false;
-    }
-    if (!QFile::rename(m_parcial, m_path)) {
+    // On the disk before it replaces an earlier file, in one step.
+    if (!renameDurably(m_parcial, m_path)) {
         QFile::remove(m_parcial);
         return false;
     }

@@ -1,5 +1,9 @@
 #include "documents/Page.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
 #include "common/Error.h"
 
 namespace quorvel::documents {
@@ -56,6 +60,22 @@ void Page::Imprime_Em(int y, int x, const QString& text) {
 
 void Page::rightAligned(int x, int y, const QString& text) {
     Imprime_Em(y, x - textWidth(text), text);
+}
+
+void Page::rightAlignedFrom(int x, int y, const QString& text, int minLeft) {
+    Imprime_Em(y, std::max(x - textWidth(text), minLeft), text);
+}
+
+void Page::textOnWhite(int y, int x, const QString& text) {
+    const QFont& f = qfont();
+    const QFontMetricsF m(f);
+    fill(x, y, x + textWidth(text), y + int(std::ceil(m.ascent() + m.descent())), Qt::white);
+    Imprime_Em(y, x, text);
+}
+
+void Page::shrinkToFit(const QString& text, int width, double minPoints) {
+    while (m_font.points > minPoints && textWidth(text) > width)
+        setFontSize(m_font.points - 0.5);
 }
 
 int Page::textWidth(const QString& text) {

@@ -30,7 +30,16 @@ public:
     void Imprime_Em(int y, int x, const QString& text);
     // TEXT ending at X (printed at X minus its width).
     void rightAligned(int x, int y, const QString& text);
+    // TEXT ending at X, but moved right so that it starts at MINLEFT at the
+    // earliest: a wide value never runs into its label or its column's rule.
+    void rightAlignedFrom(int x, int y, const QString& text, int minLeft);
+    // TEXT on a white band of its own height, so that the column rules it
+    // runs across do not strike it.
+    void textOnWhite(int y, int x, const QString& text);
     int textWidth(const QString& text);
+    // Lowers the font size in half points, down to MINPOINTS, until TEXT is
+    // at most WIDTH wide.
+    void shrinkToFit(const QString& text, int width, double minPoints);
 
     void line(int x1, int y1, int x2, int y2, LineStyle style = LineStyle::Solid);
     void rectangle(int left, int top, int right, int bottom, LineStyle style = LineStyle::Solid);

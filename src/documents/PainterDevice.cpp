@@ -7,10 +7,6 @@ namespace quorvel::documents {
 
 namespace {
 
-constexpr int kHairline = 15;  // one pixel at 96 dpi
-constexpr int kThick = 45;
-constexpr int kDoubleGap = 20;  // each line of a double rule off its position
-
 QPen penFor(LineStyle style) {
     QPen pen(Qt::black, style == LineStyle::Thick ? kThick : kHairline);
     pen.setCapStyle(Qt::FlatCap);

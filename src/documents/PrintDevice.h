@@ -15,6 +15,19 @@ namespace quorvel::documents {
 enum class Orientation { Portrait, Landscape };
 enum class LineStyle { Solid, Dotted, Dashed, Double, Thick };
 
+// How wide a rule is drawn, in twips: a hairline is one pixel at 96 dpi; a
+// double rule is two hairlines either side of its position.
+inline constexpr int kHairline = 15;
+inline constexpr int kThick = 45;
+inline constexpr int kDoubleGap = 20;
+
+// Half the width a rule of STYLE covers across its direction.
+constexpr double ruleHalfWidth(LineStyle style) {
+    return style == LineStyle::Thick    ? kThick / 2.0
+           : style == LineStyle::Double ? kDoubleGap + kHairline / 2.0
+                                        : kHairline / 2.0;
+}
+
 // Where pages go: a PDF file, a printer, or a recording for the tests.
 // Coordinates are twips from the top-left corner of the printable area.
 class PrintDevice {

@@ -13,21 +13,24 @@ void RecordingDevice::newPage() {
     ++pages;
 }
 
-void RecordingDevice::text(int x, int y, const PrintFont& face, const QFont&, const QString& t) {
-    Item i{Item::Text, pages, x, y, t, face, {}, LineStyle::Solid, {}};
+void RecordingDevice::text(int x, int y, const PrintFont& face, const QFont& font,
+                           const QString& t) {
+    Item i{Item::Text, pages, x, y, t, face, {}, LineStyle::Solid, {}, font, {}};
     items.append(i);
 }
 
 void RecordingDevice::line(QPoint from, QPoint to, LineStyle style) {
-    items.append(Item{Item::Line, pages, from.x(), from.y(), {}, {}, to, style, {}});
+    items.append(Item{Item::Line, pages, from.x(), from.y(), {}, {}, to, style, {}, {}, {}});
 }
 
-void RecordingDevice::fill(const QRect& area, const QColor&) {
-    items.append(Item{Item::Fill, pages, area.x(), area.y(), {}, {}, {}, LineStyle::Solid, area});
+void RecordingDevice::fill(const QRect& area, const QColor& color) {
+    items.append(
+        Item{Item::Fill, pages, area.x(), area.y(), {}, {}, {}, LineStyle::Solid, area, {}, color});
 }
 
 void RecordingDevice::image(const QRect& area, const QImage&) {
-    items.append(Item{Item::Image, pages, area.x(), area.y(), {}, {}, {}, LineStyle::Solid, area});
+    items.append(
+        Item{Item::Image, pages, area.x(), area.y(), {}, {}, {}, LineStyle::Solid, area, {}, {}});
 }
 
 QSize RecordingDevice::printableSize() const {

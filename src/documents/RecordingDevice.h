@@ -18,7 +18,9 @@ public:
         PrintFont font;
         QPoint to;  // lines
         LineStyle style = LineStyle::Solid;
-        QRect area;  // fills and images
+        QRect area;    // fills and images
+        QFont qfont;   // texts: the font as resolved, to measure their boxes
+        QColor color;  // fills
     };
 
     bool begin(Orientation orientation) override;

@@ -1,5 +1,7 @@
 #include "documents/RelacaoMovimento.h"
 
+#include <algorithm>
+
 #include "common/Dates.h"
 #include "common/Error.h"
 #include "common/Formats.h"
@@ -17,8 +19,12 @@ const QString kSourceCabecalho = QStringLiteral("Form Imprimir - Cabeçalho");
 constexpr int kInicio = 1680;
 constexpr int kUltima = 9600;  // a row below it starts a page
 constexpr int kPasso = 240;
+// The value column ends at 16000 and the mark starts at 16050, unless the
+// mark "**" would then pass the printable width: both move left as far as
+// it needs.
 constexpr int kDireitaValor = 16000;
 constexpr int kMarca = 16050;
+constexpr int kFolgaMarca = 12;
 constexpr int kLinhasPorPausa = 500;
 
 struct Coluna {
@@ -90,7 +96,7 @@ void RelacaoMovimento::cabecalho() {
         m_page.setFontSize(8);
         for (const Coluna& c : kColunas)
             m_page.Imprime_Em(1440, c.x, QString::fromUtf8(c.titulo));
-        m_page.rightAligned(kDireitaValor, 1440, m_rotuloValor);
+        m_page.rightAligned(direitaValor(), 1440, m_rotuloValor);
         m_page.setBold(false);
         ++m_estado.contadorPagina;
         m_estado.linhaAtual = kInicio;
@@ -126,12 +132,29 @@ void RelacaoMovimento::linha(const MovimentoValores& v) {
     }
     const QString valor =
         m_p.SBG_TPVALOR == 3 ? formats::wholeOfMoney(v.MOV_VALOR) : formats::money(v.MOV_VALOR);
-    m_page.rightAligned(kDireitaValor, y, valor);
+    m_page.rightAligned(direitaValor(), y, valor);
     const QString flag = v.MOV_FLAG_PROPOSTA.trimmed();
     if (flag == QLatin1String("X"))
-        m_page.Imprime_Em(y, kMarca, QStringLiteral("**"));
+        m_page.Imprime_Em(y, marca(), QStringLiteral("**"));
     else if (flag == QLatin1String("N"))
-        m_page.Imprime_Em(y, kMarca, QStringLiteral("*"));
+        m_page.Imprime_Em(y, marca(), QStringLiteral("*"));
+}
+
+int RelacaoMovimento::marca() {
+    const PrintFont antes = m_page.font();
+    m_page.setFontName(QStringLiteral("Courier New"));
+    m_page.setFontSize(7);
+    m_page.setBold(false);
+    const int x =
+        std::min(kMarca, m_page.printableWidth() - m_page.textWidth(QStringLiteral("**")));
+    m_page.setFontName(antes.face);
+    m_page.setFontSize(antes.points);
+    m_page.setBold(antes.bold);
+    return x;
+}
+
+int RelacaoMovimento::direitaValor() {
+    return std::min(kDireitaValor, marca() - kFolgaMarca);
 }
 
 }  // namespace quorvel::documents

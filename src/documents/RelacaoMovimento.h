@@ -33,6 +33,10 @@ private:
     void cabecalho();
     void linha(const MovimentoValores& v);
 
+    // Where the mark column starts, and where the value column ends.
+    int marca();
+    int direitaValor();
+
     Page& m_page;
     EstadoImpressao& m_estado;
     const Parametros& m_p;

@@ -139,6 +139,13 @@ QStringList linhaDoHistorico(const QByteArray& linha, const Parametros& p, const
 
 Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& clock,
                          const Progresso& progresso) {
+    Tabela t;
+    carregarHistorico(path, p, clock, t, progresso);
+    return t;
+}
+
+void carregarHistorico(const QString& path, const Parametros& p, const Clock& clock, Tabela& t,
+                       const Progresso& progresso) {
     const QString origem = QString::fromUtf16(kOrigemHistorico);
     const QString nome = QFileInfo(path).fileName();
     QFile f(path);
@@ -147,7 +154,7 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
             origem,
             QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, f.errorString()));
     }
-    Tabela t{titulosDoHistorico(p.SBG_TPVALOR), {}, {}};
+    t = Tabela{titulosDoHistorico(p.SBG_TPVALOR), {}, {}};
     const qint64 total = f.size();
     qint64 lidos = 0;
     qint64 numero = 0;
@@ -188,7 +195,6 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
     }
     if (progresso)
         progresso(lidos, total);
-    return t;
 }
 
 }  // namespace quorvel::documents

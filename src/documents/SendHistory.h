@@ -59,5 +59,8 @@ using Progresso = std::function<void(qint64 lidos, qint64 total)>;
 // line (counting from 1) that could not be read.
 Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& clock,
                          const Progresso& progresso = {});
+// The same into T: when a line cannot be read, T keeps the rows before it.
+void carregarHistorico(const QString& path, const Parametros& p, const Clock& clock, Tabela& t,
+                       const Progresso& progresso = {});
 
 }  // namespace quorvel::documents

@@ -26,6 +26,11 @@ QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, con
     return nomePdf(QStringLiteral("Fatura %1 n.").arg(codigo), fatura, refatura, inicio);
 }
 
+QString nomePdfFaturaResumida(const QString& codigo, qint64 fatura, qint64 refatura,
+                              const QDate& inicio) {
+    return nomePdf(QStringLiteral("Fatura Resumida %1 n.").arg(codigo), fatura, refatura, inicio);
+}
+
 QDate inicioVigencia(Database& db, const EntradaFatura& entrada, const QString& source) {
     const QVariant inicio = db.scalar(QStringLiteral("SELECT FAT_DTINICVIG FROM FATURA WHERE "
                                                      "FAT_CODSBG = ? AND FAT_FATURA = ? AND "
@@ -50,12 +55,14 @@ QString SalvarFaturaPdf(Database& db, UserInteraction& ui, const Paths& paths,
     const BusyScope busy(ui);
     const QDate inicio = inicioVigencia(db, entrada, kSource);
     ArquivosPdf arquivos(paths, kSource);
-    arquivos.desenhar(nomePdfFatura(entrada.codigo, entrada.fatura, entrada.refatura, inicio),
-                      kSource, [&](PdfDevice& device) {
-                          return imprimirFatura(db, ui, paths, entrada, device)
-                                     ? ArquivosPdf::Desenho::Completo
-                                     : ArquivosPdf::Desenho::Incompleto;
-                      });
+    const QString nome =
+        entrada.resumido
+            ? nomePdfFaturaResumida(entrada.codigo, entrada.fatura, entrada.refatura, inicio)
+            : nomePdfFatura(entrada.codigo, entrada.fatura, entrada.refatura, inicio);
+    arquivos.desenhar(nome, kSource, [&](PdfDevice& device) {
+        return imprimirFatura(db, ui, paths, entrada, device) ? ArquivosPdf::Desenho::Completo
+                                                              : ArquivosPdf::Desenho::Incompleto;
+    });
     return arquivos.concluir(ui).constFirst();
 }
 

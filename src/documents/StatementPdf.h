@@ -19,6 +19,10 @@ QString nomePdf(const QString& prefix, qint64 fatura, qint64 refatura, const QDa
 
 // "Fatura 12345678901 n.123456 1 vigência 01012006.PDF"
 QString nomePdfFatura(const QString& codigo, qint64 fatura, qint64 refatura, const QDate& inicio);
+// The summary statement's own name, so that it never replaces the full one:
+// "Fatura Resumida 12345678901 n.123456 1 vigência 01012006.PDF"
+QString nomePdfFaturaResumida(const QString& codigo, qint64 fatura, qint64 refatura,
+                              const QDate& inicio);
 
 // The start of the invoice's term (FAT_DTINICVIG), which names its PDF
 // files. Raises quorvel::Error "Fatura/boleto não encontrado" with SOURCE

@@ -1,7 +1,6 @@
 #include "documents/TextosLinha.h"
 
 #include "common/Formats.h"
-#include "documents/StatementFormats.h"
 #include "movement/MovimentoValores.h"
 
 namespace quorvel::documents {
@@ -51,7 +50,10 @@ QString textoCertificado(const QString& certificado) {
     const QString t = certificado.trimmed();
     if (t.isEmpty() || t == QLatin1String("0"))
         return {};
-    return formato::certificadoPadrao(t);
+    // Characters 1-9, a point, character 10; a shorter one prints as stored.
+    if (t.size() < 10)
+        return t;
+    return t.left(9) + QLatin1Char('.') + t.mid(9, 1);
 }
 
 TextosLinha TextosLinha::de(const MovimentoValores& v, bool migrado) {

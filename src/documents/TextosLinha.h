@@ -27,7 +27,9 @@ QString textoEstadoCivil(int estadoCivil, bool migrado);
 // "0" for 0; otherwise the 11-digit form 000.000.000-00 (a longer number
 // keeps all its leading digits in groups of three).
 QString textoCpf(qint64 cpf);
-// Empty for "0"; otherwise all but the last character, a point, the last.
+// Empty for "0"; otherwise characters 1-9, a point, character 10 (the
+// declaration's own rule, not the statement's); shorter than ten characters,
+// as stored.
 QString textoCertificado(const QString& certificado);
 
 }  // namespace quorvel::documents

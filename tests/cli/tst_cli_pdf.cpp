@@ -103,13 +103,22 @@ void TestCliPdf::writesTheStatementAndPrintsItsPath() {
 void TestCliPdf::summaryLeavesOutTheLivesWithoutMovement() {
     test::Installation inst;
     const QString root = prepared(inst);
+    const Run full = cli({QStringLiteral("--home"), root, QStringLiteral("pdf"), test::kCodigo,
+                          QStringLiteral("4711"), QStringLiteral("0")});
+    QCOMPARE(full.code, 0);
+    const QString statement = full.out.trimmed().split(QLatin1Char('\n')).last().trimmed();
     const Run r = cli({QStringLiteral("--home"), root, QStringLiteral("pdf"), test::kCodigo,
                        QStringLiteral("4711"), QStringLiteral("0"), QStringLiteral("--summary")});
     QCOMPARE(r.code, 0);
+    // Its own name: the full statement stays as it was.
+    QCOMPARE(QFileInfo(r.out.trimmed()).fileName(),
+             QStringLiteral("Fatura Resumida 12345678901 n.4711 0 vigência 01122026.PDF"));
     const QString text =
         output(QStringLiteral("pdftotext"), {r.out.trimmed(), QStringLiteral("-")});
     QVERIFY(!text.contains(QStringLiteral("VIDA 0001")));
     QVERIFY(text.contains(QStringLiteral("VIDA 0050")));
+    const QString fullText = output(QStringLiteral("pdftotext"), {statement, QStringLiteral("-")});
+    QVERIFY2(fullText.contains(QStringLiteral("VIDA 0001")), qPrintable(statement));
 }
 
 void TestCliPdf::folderThatCannotBeWrittenFails() {

@@ -235,7 +235,8 @@ void TestBoleto::invoiceSlipValuesInTheirPlaces() {
 
     const Item* ficha = s.dev.find(QStringLiteral("Autenticação Mecânica / FICHA DE COMPENSAÇÃO"));
     QVERIFY(ficha);
-    QCOMPARE(QPoint(ficha->x, ficha->y), QPoint(6800, 2400));
+    // 30 twips above the given 2400, off the rule at 2544.
+    QCOMPARE(QPoint(ficha->x, ficha->y), QPoint(6800, 2370));
     QCOMPARE(ficha->font.points, 8.0);
     QVERIFY(!ficha->font.bold);
     QCOMPARE(s.dev.count(QStringLiteral("Corte Aqui")), 2);
@@ -252,14 +253,15 @@ void TestBoleto::invoiceSlipValuesInTheirPlaces() {
         {"20/12/2026", 8800, 1200, 9},
         {"FAT.N. 4711/0", 5500, 1700, 9},
         {"004711", 7250, 1700, 9},
-        {"1234,56", -9730, 1700, 12},
-        {"00190.50095 40144.816069 06809.350314 3 37370000000100", 3850, 3400, 12},
+        {"1234,56", -9730, 1640, 12},
+        // Size 12 would end 11 mm past the frame: printed smaller to fit.
+        {"00190.50095 40144.816069 06809.350314 3 37370000000100", 3850, 3400, 10.5},
         {"20/12/2026", -9800, 3920, 8},
         {"05/12/2026", 600, 4800, 8},
-        {"1234,56", -9800, 5200, 10},
-        {"1234,56", -9800, 7000, 10},
+        {"1234,56", -9800, 5170, 10},
+        {"1234,56", -9800, 6970, 10},
         {"FATURA N.4711/0", 2700, 6900, 8},
-        {"01310-100", 1000, 7880, 8},
+        {"01310-100", 1000, 7860, 8},
         {"Não aceitar valores diferentes dos impressos ou rasurados", 1500, 5750, 8},
     };
     for (const Expected& e : values) {
@@ -307,7 +309,7 @@ void TestBoleto::bank4090AloneCarries7744() {
     QCOMPARE(uso != nullptr, impresso);
     if (impresso) {
         QCOMPARE(QPoint(cvt->x, cvt->y), QPoint(7800, 7760));
-        QCOMPARE(QPoint(uso->x, uso->y), QPoint(1000, 5250));
+        QCOMPARE(QPoint(uso->x, uso->y), QPoint(1000, 5210));
     }
 }
 
@@ -319,7 +321,8 @@ void TestBoleto::barsFromTheTrimmedDigits() {
     QVERIFY(s.print());
     const QList<Item> bars = s.bars();
     QCOMPARE(bars.size(), 2 + 22 * 5 + 2);
-    QCOMPARE(bars.first().area.topLeft(), QPoint(1000, 8150));
+    // 40 twips below the given 8150, clear of the thick rule at 8147.
+    QCOMPARE(bars.first().area.topLeft(), QPoint(1000, 8190));
     for (const Item& b : bars)
         QCOMPARE(b.area.height(), 737);
     QVERIFY(s.inst.ui.shown.empty());
@@ -418,6 +421,14 @@ void TestBoleto::digitsThatDoNotHoldWarnOnceAndLog() {
     QVERIFY(r.value(4).toString().contains(QStringLiteral("004711.0")));
     QVERIFY(r.value(4).toString().contains(QStringLiteral("campo 1")));
     QVERIFY(!r.next());
+
+    // A reprint warns again but logs nothing more.
+    RecordingDevice again;
+    QVERIFY(ImprimirBoleto(s.inst.session,
+                           EntradaFatura{test::kCodigo, test::kFatura, test::kRefatura, false},
+                           again));
+    QCOMPARE(s.inst.ui.shown.size(), size_t(2));
+    QCOMPARE(s.controlRows(3), 1);
 }
 
 void TestBoleto::digitsThatHoldNeitherWarnNorLog() {
@@ -512,9 +523,13 @@ void TestBoleto::lifeCompanyFrameEndsAtThePrintableWidth() {
     }
     // Full-width rows and the short rules of the right column.
     QCOMPARE(atEdge, 4 + 6 + 4 + 1 + 1);
-    // The labels keep their places.
+    // The labels keep their places, but "Corte Aqui" ends before the page's
+    // edge.
+    QCOMPARE(s.dev.find(QStringLiteral("Cedente"))->x, 500);
     const Item* corte = s.dev.find(QStringLiteral("Corte Aqui"));
-    QCOMPARE(QPoint(corte->x, corte->y), QPoint(10730, 2750));
+    QCOMPARE(corte->y, 2750);
+    QVERIFY(corte->x < 10730);
+    QVERIFY(rightEdge(*corte) <= width - 40);
 }
 
 void TestBoleto::printedElsewhereSendsNothingToTheDevice_data() {

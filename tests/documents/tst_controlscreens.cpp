@@ -33,6 +33,7 @@ private slots:
     void historyFromFileListToRowsAndBack();
     void historyWithoutFiles();
     void damagedFileIsReportedAndTheFileListStays();
+    void rowsReadBeforeADamagedLineStayListed();
     void loadingKeepsButtonsOffAndLetsEventsThrough();
     void voltarGivesTheToolbarBackForATransferredSubgroup();
 };
@@ -274,10 +275,11 @@ void TestControlScreens::historyWithoutFiles() {
 }
 
 void TestControlScreens::damagedFileIsReportedAndTheFileListStays() {
+    // The first detail line is damaged: no row was read.
     test::Installation inst;
     Library library(inst);
     select(inst);
-    history(inst, QStringLiteral("12345678901_20261205100000.txt"), 3, 3);
+    history(inst, QStringLiteral("12345678901_20261205100000.txt"), 3, 2);
     frmControles first(inst.session);
     first.show();
     frmControles2* second = open(first, Opcao::Historico);
@@ -288,7 +290,7 @@ void TestControlScreens::damagedFileIsReportedAndTheFileListStays() {
     QCOMPARE(report.icon, Icon::Critical);
     QVERIFY2(report.text.contains(QStringLiteral("Local do Erro: Módulo Quorvel -")),
              qPrintable(report.text));
-    QVERIFY2(report.text.contains(QStringLiteral("12345678901_20261205100000.txt, linha 3")),
+    QVERIFY2(report.text.contains(QStringLiteral("12345678901_20261205100000.txt, linha 2")),
              qPrintable(report.text));
     QVERIFY(second->arquivos()->isVisible());
     QVERIFY(second->ok()->isVisible());
@@ -296,6 +298,29 @@ void TestControlScreens::damagedFileIsReportedAndTheFileListStays() {
     QVERIFY(!second->barra()->isVisible());
     QVERIFY(!second->lista()->isVisible());
     QCOMPARE(second->nomeArquivo()->text(), QStringLiteral("12345678901_20261205100000.txt"));
+}
+
+void TestControlScreens::rowsReadBeforeADamagedLineStayListed() {
+    test::Installation inst;
+    Library library(inst);
+    select(inst);
+    history(inst, QStringLiteral("12345678901_20261205100000.txt"), 4, 4);
+    frmControles first(inst.session);
+    first.show();
+    frmControles2* second = open(first, Opcao::Historico);
+    clickFile(second->arquivos(), 0);
+    second->ok()->click();
+    QCOMPARE(inst.ui.shown.size(), size_t(1));
+    QVERIFY2(inst.ui.shown.back().text.contains(
+                 QStringLiteral("12345678901_20261205100000.txt, linha 4")),
+             qPrintable(inst.ui.shown.back().text));
+    // Lines 2 and 3 were read before the damaged one.
+    QVERIFY(second->lista()->isVisible());
+    QCOMPARE(second->lista()->model()->rowCount(), 2);
+    QVERIFY(!second->barra()->isVisible());
+    QVERIFY(second->fechar()->isVisible());
+    second->fechar()->click();
+    QVERIFY(second->arquivos()->isVisible());
 }
 
 namespace {

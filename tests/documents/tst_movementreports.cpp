@@ -141,10 +141,12 @@ void TestMovementReports::certificate_data() {
                           << "";
     QTest::newRow("ten characters") << "1234567890"
                                     << "123456789.0";
-    QTest::newRow("six characters") << "123456"
-                                    << "12345.6";
-    QTest::newRow("padded") << " 123456 "
-                            << "12345.6";
+    QTest::newRow("eleven characters") << "12345678901"
+                                       << "123456789.0";
+    QTest::newRow("six characters: as stored") << "123456"
+                                               << "123456";
+    QTest::newRow("padded") << " 1234567890 "
+                            << "123456789.0";
     QTest::newRow("one character") << "5"
                                    << "5";
 }
@@ -228,7 +230,14 @@ void TestMovementReports::listRowColumnsAndMarks() {
     QCOMPARE(salario->y, 1440);
     QVERIFY(salario->font.bold);
     QCOMPARE(salario->font.points, 8.0);
-    QCOMPARE(salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário")), 16000);
+    // At 16000 the mark "**" at 16050 would pass the printable width: the
+    // value column and the mark move left as far as that needs.
+    const int fim = salario->x + textWidth(resolveFont(salario->font), QStringLiteral("Salário"));
+    const Item* marca = dev.find(QStringLiteral("**"));
+    QVERIFY(marca);
+    QCOMPARE(marca->x + textWidth(resolveFont(marca->font), QStringLiteral("**")),
+             dev.printableSize().width());
+    QCOMPARE(fim, marca->x - 12);
     const struct {
         int x;
         const char* text;
@@ -244,7 +253,7 @@ void TestMovementReports::listRowColumnsAndMarks() {
                     {11800, "12345678901"},
                     {13200, "77"},
                     {14000, "1234567890"},
-                    {16050, "**"}};
+                    {marca->x, "**"}};
     for (const auto& e : expected) {
         const Item* t = dev.find(QString::fromUtf8(e.text));
         QVERIFY2(t, e.text);
@@ -256,11 +265,11 @@ void TestMovementReports::listRowColumnsAndMarks() {
     }
     const Item* valor = dev.find(QStringLiteral("1.234,50"));
     QVERIFY(valor);
-    QCOMPARE(valor->x + textWidth(resolveFont(valor->font), QStringLiteral("1.234,50")), 16000);
+    QCOMPARE(valor->x + textWidth(resolveFont(valor->font), QStringLiteral("1.234,50")), fim);
     QCOMPARE(dev.find(QStringLiteral("*"))->y, 1920);  // BIA, due
     int marks = 0;
     for (const Item& t : dev.texts())
-        marks += t.x == 16050 ? 1 : 0;
+        marks += t.x == marca->x ? 1 : 0;
     QCOMPARE(marks, 2);  // CAIO has none
 }
 
@@ -506,7 +515,7 @@ void TestMovementReports::declarationFramesAndValues() {
                        {QStringLiteral("SBG_CORRETOR_COD"), 99},
                        {QStringLiteral("SBG_CORRETOR_NOME"), QStringLiteral("CORRETORA SOL")}});
     test::insertMovement(inst.db, 1, 2, 1, QStringLiteral("N"),
-                         {{QStringLiteral("MOV_CERTIFIC"), QStringLiteral("123456")},
+                         {{QStringLiteral("MOV_CERTIFIC"), QStringLiteral("1234567890")},
                           {QStringLiteral("MOV_CPF"), 5},
                           {QStringLiteral("MOV_SEXO"), 2},
                           {QStringLiteral("MOV_DOCTO_ORGAO"), QStringLiteral("SSP  ")}});
@@ -529,7 +538,7 @@ void TestMovementReports::declarationFramesAndValues() {
                   {2000, 3400, "000.000.000-05"},
                   {4250, 3400, "Fem"},
                   {5000, 3400, "Casado"},
-                  {8750, 3400, "12345.6"},
+                  {8750, 3400, "123456789.0"},
                   {500, 15400, "Corretor: 99 - CORRETORA SOL"},
                   {3900, 800, "DECLARAÇÃO DE SAÚDE E ATIVIDADE"}};
     for (const auto& v : values) {

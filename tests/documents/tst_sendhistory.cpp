@@ -383,6 +383,11 @@ void TestSendHistory::damagedLineNamesFileAndLine() {
             qPrintable(e.description()));
         QCOMPARE(e.number(), kUserError);
     }
+    // The row before the damaged line stays read.
+    Tabela t;
+    QVERIFY_THROWS_EXCEPTION(Error, carregarHistorico(path, p, clock, t));
+    QCOMPARE(t.linhas.size(), 1);
+    QCOMPARE(t.titulos.size(), 16);
     try {
         carregarHistorico(dir.filePath(QStringLiteral("absent.txt")), p, clock);
         QFAIL("no error");

@@ -24,6 +24,10 @@ private slots:
     void boxStartsAPageAbove50Lines();
     void onlyTypeZeroHasNoHeadings();
     void lastGroupSevenTotalsOnceBeforeTheExcluded();
+    void typeAboveSevenTotalsOnce_data();
+    void typeAboveSevenTotalsOnce();
+    void totalsLineAfterAFullPageOpensTheNext_data();
+    void totalsLineAfterAFullPageOpensTheNext();
     void summaryOfOnlyTypeZeroPrintsNoLives();
     void invoiceWithoutLivesStillHasItsPage();
     void formats_data();
@@ -182,6 +186,47 @@ void TestStatement::lastGroupSevenTotalsOnceBeforeTheExcluded() {
     QCOMPARE(heading, totals + 400);
     QCOMPARE(first, heading + 200);
     QCOMPARE(r.dev->find(QStringLiteral("VIDA 0021"))->y, first + 200);
+}
+
+void TestStatement::typeAboveSevenTotalsOnce_data() {
+    QTest::addColumn<QList<int>>("tipos");
+    QTest::newRow("7 then 8") << QList<int>{0, 7, 8};
+    QTest::newRow("8 without 7") << QList<int>{0, 8};
+    QTest::newRow("9 after 7") << QList<int>{1, 7, 9};
+}
+
+void TestStatement::typeAboveSevenTotalsOnce() {
+    QFETCH(QList<int>, tipos);
+    test::Installation inst;
+    test::insertInvoice(inst.db);
+    for (int i = 0; i < tipos.size(); ++i)
+        test::insertLives(inst.db, 10 * (i + 1), 2, tipos.at(i));
+    const Run r = imprimir(inst.db);
+    QCOMPARE(r.dev->count(kTotais), 1);
+}
+
+void TestStatement::totalsLineAfterAFullPageOpensTheNext_data() {
+    QTest::addColumn<int>("lives");
+    QTest::addColumn<int>("page");
+    QTest::newRow("59: under the last life") << 59 << 1;
+    QTest::newRow("60: next page") << 60 << 2;
+    QTest::newRow("61: next page") << 61 << 2;
+    QTest::newRow("62: under the life of page 2") << 62 << 2;
+}
+
+void TestStatement::totalsLineAfterAFullPageOpensTheNext() {
+    QFETCH(int, lives);
+    QFETCH(int, page);
+    test::Installation inst;
+    test::insertInvoice(inst.db);
+    test::insertLives(inst.db, 1, lives, 0);
+    const Run r = imprimir(inst.db);
+    const Item* totals = r.dev->find(kTotais);
+    QVERIFY(totals);
+    QCOMPARE(totals->page, page);
+    // Inside the frame, whose bottom is at 15700.
+    QVERIFY(totals->y + 200 <= 15700);
+    QVERIFY(totals->y > r.dev->texts(page).at(0).y);
 }
 
 void TestStatement::summaryOfOnlyTypeZeroPrintsNoLives() {
