@@ -23,7 +23,8 @@ QString copyStatement(const char* table, const QStringList& replaced,
         const qsizetype i = replaced.indexOf(name);
         values << (i < 0 ? name : expressions.at(i));
     }
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4")
+    // In the rows' own order, as the reception wrote them.
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 ORDER BY rowid")
         .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
              values.join(QStringLiteral(", ")), where);
 }

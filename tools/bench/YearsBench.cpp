@@ -2,11 +2,11 @@
 // (60 invoices, 3,000,000 VIDAS rows, made in SQL from one received
 // invoice) receives the next invoice through the reception, and every
 // screen is timed over the result; beside each figure, the same on a fresh
-// subgroup with one invoice receiving the same next invoice. Each side's
-// reception and statement run in a process of its own, so that its peak
-// memory is its own; the screens and the backup then run in this process,
-// alternating between the sides. Timed figures are the best of three (the
-// statement, one run).
+// subgroup with one invoice receiving the same next invoice. Every figure
+// alternates between the two sides, so that the machine's other work falls
+// on both alike: the receptions (and the statement, once) each in a process
+// of its own, so that peak memory is the side's own, then the screens and
+// the backup in this process. Timed figures are the best of three.
 #include <unistd.h>
 
 #include <QDir>
@@ -74,59 +74,63 @@ Figuras ler(const QString& path) {
     return fs;
 }
 
-// The next invoice received kRuns times, each on a fresh copy of BASE in
-// DIR; DIR keeps the last. Negative when a reception failed.
-double recepcao(const QString& base, const QString& dir, const QString& fatura) {
-    double best = -1;
-    for (int run = 0; run < kRuns; ++run) {
-        freshCopy(base, dir);
-        RecordingInteraction ui;
-        SystemClock clock;
-        Database db(QStringLiteral("bench-reception"));
-        Sessao s(db, ui, clock, Paths(dir));
-        if (!db.open(s.paths.database()))
-            return -1;
-        s.SelecionarSubgrupo(kSetup.code);
-        exchange::RECEPCAO rec(s);
-        rec.modo = ModoRecepcao::Antigo;
-        double t = 0;
-        try {
-            t = seconds([&] { rec.Recebe(fatura, false); });
-        } catch (const Error& e) {
-            QTextStream(stderr) << "years: " << e.source() << ": " << e.description() << Qt::endl;
-            return -1;
-        }
-        best = best < 0 ? t : std::min(best, t);
-    }
-    return best;
-}
-
-// What runs in a side's own process: the reception and the statement, the
-// heavy work whose peak memory counts. BASE is the installation before the
-// next invoice, FATURA that invoice's file; DIR keeps the result.
-int medirLado(const QString& base, const QString& dir, const QString& fatura,
+// What runs in a side's own process: one reception of the next invoice on
+// a fresh copy of BASE in DIR (BASE is the installation before it, FATURA
+// its file) and, when STATEMENT, the statement of the invoice received: the
+// heavy work, whose peak memory counts.
+int medirLado(const QString& base, const QString& dir, const QString& fatura, bool statement,
               const QString& saida) {
     Figuras fs;
-    const double rec = recepcao(base, dir, fatura);
-    if (rec < 0)
-        return 1;
-    fs.append({QStringLiteral("reception"), rec, QStringLiteral("s")});
+    freshCopy(base, dir);
     RecordingInteraction ui;
-    Database db(QStringLiteral("bench-statement"));
-    const Paths paths(dir);
-    if (!db.open(paths.database()))
+    SystemClock clock;
+    Database db(QStringLiteral("bench-reception"));
+    Sessao s(db, ui, clock, Paths(dir));
+    if (!db.open(s.paths.database()))
         return 1;
-    const qint64 nova = db.count(
-        QStringLiteral("SELECT max(FAT_FATURA) FROM FATURA WHERE FAT_CODSBG = ?"), {kSetup.code});
-    QString pdf;
-    fs.append({QStringLiteral("statement"), seconds([&] {
-                   pdf = documents::SalvarFaturaPdf(db, ui, paths, {kSetup.code, nova, 0, false});
-               }),
-               QStringLiteral("s")});
-    QFile::remove(pdf);
+    s.SelecionarSubgrupo(kSetup.code);
+    exchange::RECEPCAO rec(s);
+    rec.modo = ModoRecepcao::Antigo;
+    try {
+        fs.append({QStringLiteral("reception"), seconds([&] { rec.Recebe(fatura, false); }),
+                   QStringLiteral("s")});
+    } catch (const Error& e) {
+        QTextStream(stderr) << "years: " << e.source() << ": " << e.description() << Qt::endl;
+        return 1;
+    }
+    if (statement) {
+        const qint64 nova =
+            db.count(QStringLiteral("SELECT max(FAT_FATURA) FROM FATURA WHERE FAT_CODSBG = ?"),
+                     {kSetup.code});
+        QString pdf;
+        fs.append(
+            {QStringLiteral("statement"), seconds([&] {
+                 pdf = documents::SalvarFaturaPdf(db, ui, s.paths, {kSetup.code, nova, 0, false});
+             }),
+             QStringLiteral("s")});
+        QFile::remove(pdf);
+    }
     fs.append({QStringLiteral("peak_rss"), peakRssMb(), QStringLiteral("MB")});
     gravar(saida, fs);
     return 0;
+}
+
+// The best (least) of each figure of RUNS, the peak memory the largest.
+Figuras melhores(const QList<Figuras>& runs) {
+    Figuras out;
+    for (const Figuras& run : runs) {
+        for (const Figura& f : run) {
+            auto it = std::find_if(out.begin(), out.end(),
+                                   [&](const Figura& x) { return x.nome == f.nome; });
+            if (it == out.end())
+                out.append(f);
+            else if (f.nome == QLatin1String("peak_rss"))
+                it->valor = std::max(it->valor, f.valor);
+            else
+                it->valor = std::min(it->valor, f.valor);
+        }
+    }
+    return out;
 }
 
 // One side opened as the program opens it, for the screens' figures.
@@ -252,18 +256,26 @@ int runYears(const QString& workDir) {
     }
     ::sync();
 
+    // The receptions alternate between the sides, each in a process of its
+    // own; the last of each side keeps its result and prints the statement.
     Figuras lados[2];
     const QString bases[2] = {fresh, years};
     QString dirs[2];
-    for (int i = 0; i < 2; ++i) {
-        const QString saida = bases[i] + QStringLiteral(".figuras");
-        dirs[i] = bases[i] + QStringLiteral("-run");
-        if (!apart([&] { return medirLado(bases[i], dirs[i], fatura, saida); })) {
-            err << "years: medição falhou" << Qt::endl;
-            return 1;
+    QList<Figuras> runs[2];
+    for (int run = 0; run < kRuns; ++run) {
+        for (int i = 0; i < 2; ++i) {
+            const QString saida = bases[i] + QStringLiteral(".figuras");
+            dirs[i] = bases[i] + QStringLiteral("-run");
+            const bool last = run == kRuns - 1;
+            if (!apart([&] { return medirLado(bases[i], dirs[i], fatura, last, saida); })) {
+                err << "years: medição falhou" << Qt::endl;
+                return 1;
+            }
+            runs[i].append(ler(saida));
         }
-        lados[i] = ler(saida);
     }
+    for (int i = 0; i < 2; ++i)
+        lados[i] = melhores(runs[i]);
     {
         Lado fresco(dirs[0], QStringLiteral("bench-fresh"));
         Lado anos(dirs[1], QStringLiteral("bench-years"));
