@@ -262,7 +262,9 @@ void TestMonthlyRoad::truncatedInvoiceChangesNothingAndACorrectedOneIsReceived()
     QCOMPARE(road.bloq(), 1);
     QCOMPARE(road.movement(), sent);
     QCOMPARE(dump(road.db, QStringLiteral("VIDAS"), QStringLiteral("VIDA_CODSBG")), vidas);
-    QCOMPARE(filesIn(road.session.paths.recDir()).size(), 1);  // kept for the retry
+    // Set aside: no retry makes it whole, and it must not stand in the way.
+    QVERIFY(filesIn(road.session.paths.recDir()).isEmpty());
+    QCOMPARE(filesIn(road.session.paths.recDir() + QStringLiteral("/recusados")).size(), 1);
 
     // The insurer bills the movement properly; the next reception takes it.
     const QString done = m_server->folder(QStringLiteral("SIM/done"));
