@@ -8,8 +8,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cstring>
-#include <memory>
+#include <initializer_list>
 #include <mutex>
+#include <new>
 
 #include "common/DurableFile.h"
 #include "common/UserInteraction.h"
@@ -185,6 +186,8 @@ public:
     Conexao& operator=(const Conexao&) = delete;
 
     CURL* curl() const { return m_curl; }
+    // The server answered at least once.
+    bool conectou() const { return m_respostas.alguma; }
 
     // ftp://host:port/PASTA/ARQUIVO with both parts escaped.
     QByteArray url(const QString& pasta, const QString& arquivo = QString()) const {
@@ -237,7 +240,70 @@ void exigirNome(const QString& nome, int linha) {
         Falhar(linha);
 }
 
+// FTP commands for libcurl's quote lists, freed with the object.
+class Comandos {
+public:
+    explicit Comandos(std::initializer_list<QByteArray> linhas) {
+        for (const QByteArray& l : linhas) {
+            curl_slist* mais = curl_slist_append(m_lista, l.constData());
+            if (!mais)
+                throw std::bad_alloc();
+            m_lista = mais;
+        }
+    }
+    ~Comandos() { curl_slist_free_all(m_lista); }
+    Comandos(const Comandos&) = delete;
+    Comandos& operator=(const Comandos&) = delete;
+    curl_slist* lista() const { return m_lista; }
+
+private:
+    curl_slist* m_lista = nullptr;
+};
+
+// The entries of PASTA as the server names them (NLST).
+QStringList nomesNaPasta(Conexao& c, const QString& pasta) {
+    QByteArray saida;
+    curl_easy_setopt(c.curl(), CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c.curl(), CURLOPT_WRITEFUNCTION, &paraBuffer);
+    curl_easy_setopt(c.curl(), CURLOPT_WRITEDATA, &saida);
+    c.executar(c.url(pasta));
+    QStringList nomes;
+    for (QByteArray linha : saida.split('\n')) {
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        QString entrada = QString::fromUtf8(linha);
+        entrada = entrada.mid(entrada.lastIndexOf(QLatin1Char('/')) + 1);
+        if (!entrada.isEmpty())
+            nomes << entrada;
+    }
+    return nomes;
+}
+
+// Enters PASTA and sends nothing but the delete of ARQUIVO.
+void excluirNaPasta(Conexao& c, const QString& pasta, const QString& arquivo) {
+    const Comandos dele{"DELE " + arquivo.toUtf8()};
+    curl_easy_setopt(c.curl(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c.curl(), CURLOPT_POSTQUOTE, dele.lista());
+    c.executar(c.url(pasta));
+}
+
+// After a failed upload: the server may be gone as well, so a failure here
+// is left alone; a partial name is never taken for an archive, and the next
+// upload of the same name writes over it.
+void apagarParcial(const QString& pasta, const QString& parcial) {
+    try {
+        Conexao c(Operacao::Excluir);
+        excluirNaPasta(c, pasta, parcial);
+    } catch (const quorvel::Error&) {
+        // Reported by the upload's own failure.
+    }
+}
+
 }  // namespace
+
+QString ArquivoParcial(const QString& arquivo) {
+    return arquivo + QStringLiteral(".part");
+}
 
 bool TlsJaOferecido(const QString& host, int porta) {
     return servidoresComTls().contains(servidor(host, porta), Qt::CaseInsensitive);
@@ -264,22 +330,14 @@ QStringList ListarArquivosFTP(const QString& pastaRemota, const QString& filtro)
         exigirNome(pastaRemota, 5);
         Conexao c(Operacao::Listar);
         avancar(8);
-        QByteArray saida;
-        curl_easy_setopt(c.curl(), CURLOPT_DIRLISTONLY, 1L);
-        curl_easy_setopt(c.curl(), CURLOPT_WRITEFUNCTION, &paraBuffer);
-        curl_easy_setopt(c.curl(), CURLOPT_WRITEDATA, &saida);
-        c.executar(c.url(pastaRemota));
+        const QStringList entradas = nomesNaPasta(c, pastaRemota);
 
         const QRegularExpression padrao(
             QRegularExpression::wildcardToRegularExpression(QStringLiteral("*") + filtro),
             QRegularExpression::CaseInsensitiveOption);
         QStringList nomes;
-        for (QByteArray linha : saida.split('\n')) {
-            if (linha.endsWith('\r'))
-                linha.chop(1);
-            QString entrada = QString::fromUtf8(linha);
-            entrada = entrada.mid(entrada.lastIndexOf(QLatin1Char('/')) + 1);
-            if (entrada.isEmpty() || !padrao.match(entrada).hasMatch())
+        for (const QString& entrada : entradas) {
+            if (!padrao.match(entrada).hasMatch())
                 continue;
             const QString nome = NomeListado(entrada, filtro);
             if (NomeAceito(nome)) {
@@ -289,6 +347,15 @@ QStringList ListarArquivosFTP(const QString& pastaRemota, const QString& filtro)
         }
         avancar(1);
         return nomes;
+    });
+}
+
+QStringList ArquivosDaPastaFTP(const QString& pastaRemota) {
+    return Rotulado(kModulo + QStringLiteral("Listar Arquivos Trevalinos"), [&] {
+        quorvel::BusyScope ocupado(interacao());
+        exigirNome(pastaRemota, 5);
+        Conexao c(Operacao::Listar);
+        return nomesNaPasta(c, pastaRemota);
     });
 }
 
@@ -323,14 +390,7 @@ void ExcluirArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota)
         exigirNome(arquivoRemoto, 13);
         Conexao c(Operacao::Excluir);
         avancar(10);
-        const QByteArray comando = "DELE " + arquivoRemoto.toUtf8();
-        curl_slist* comandos = curl_slist_append(nullptr, comando.constData());
-        const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> guarda(
-            comandos, &curl_slist_free_all);
-        // Enter the folder, send nothing but the delete.
-        curl_easy_setopt(c.curl(), CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c.curl(), CURLOPT_POSTQUOTE, comandos);
-        c.executar(c.url(pastaRemota));
+        excluirNaPasta(c, pastaRemota, arquivoRemoto);
     });
 }
 
@@ -343,12 +403,28 @@ void UploadArquivoFTP(const QString& pastaLocal, const QString& arquivo,
         QFile origem(QDir(pastaLocal).filePath(arquivo));
         if (!origem.open(QIODevice::ReadOnly))
             Falhar(10);
-        Conexao c(Operacao::Upload);
-        curl_easy_setopt(c.curl(), CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c.curl(), CURLOPT_READFUNCTION, &doArquivo);
-        curl_easy_setopt(c.curl(), CURLOPT_READDATA, &origem);
-        curl_easy_setopt(c.curl(), CURLOPT_INFILESIZE_LARGE, curl_off_t(origem.size()));
-        c.executar(c.url(pastaRemota, arquivo));
+        const QString parcial = ArquivoParcial(arquivo);
+        bool conectou = false;
+        try {
+            Conexao c(Operacao::Upload);
+            // libcurl sends the rename only after a transfer that ended well.
+            const Comandos renomear{"RNFR " + parcial.toUtf8(), "RNTO " + arquivo.toUtf8()};
+            curl_easy_setopt(c.curl(), CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(c.curl(), CURLOPT_READFUNCTION, &doArquivo);
+            curl_easy_setopt(c.curl(), CURLOPT_READDATA, &origem);
+            curl_easy_setopt(c.curl(), CURLOPT_INFILESIZE_LARGE, curl_off_t(origem.size()));
+            curl_easy_setopt(c.curl(), CURLOPT_POSTQUOTE, renomear.lista());
+            try {
+                c.executar(c.url(pastaRemota, parcial));
+            } catch (const quorvel::Error&) {
+                conectou = c.conectou();
+                throw;
+            }
+        } catch (const quorvel::Error&) {
+            if (conectou)
+                apagarParcial(pastaRemota, parcial);
+            throw;
+        }
         avancar(10);
     });
 }

@@ -28,14 +28,23 @@ inline const QString kTransferenciaParada =
 // Every entry of PASTAREMOTA that matches "*" + FILTRO and passes the name
 // rules, in the server's order; entries that do not pass are skipped.
 QStringList ListarArquivosFTP(const QString& pastaRemota, const QString& filtro);
+// Every entry of PASTAREMOTA as the server names it, without the name rules
+// (a sent archive's name starts with a digit).
+QStringList ArquivosDaPastaFTP(const QString& pastaRemota);
 // Fetches into a temporary file beside ARQUIVOLOCAL, renamed over it when
 // complete: a failed download leaves nothing under the final name.
 void DownloadArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota,
                         const QString& arquivoLocal);
 void ExcluirArquivoFTP(const QString& arquivoRemoto, const QString& pastaRemota);
-// Stores PASTALOCAL + ARQUIVO under the name ARQUIVO in PASTAREMOTA.
+// Stores PASTALOCAL + ARQUIVO under the name ARQUIVO in PASTAREMOTA. The
+// bytes go to ArquivoParcial(ARQUIVO) there, renamed to ARQUIVO (RNFR/RNTO)
+// only once the transfer ended well: the server never holds part of a file
+// under its name. A failure after connecting deletes the partial file.
 void UploadArquivoFTP(const QString& pastaLocal, const QString& arquivo,
                       const QString& pastaRemota);
+// The name an upload of ARQUIVO has on the server until it is whole; the
+// server side ignores it.
+QString ArquivoParcial(const QString& arquivo);
 
 // True when the settings remember that HOST:PORTA offered TLS: in mode
 // "try" it is required from then on.

@@ -42,6 +42,21 @@ void excluir(const QString& arquivo) {
             QString(), QStringLiteral("Não foi possível excluir o arquivo %1").arg(arquivo));
 }
 
+// A failure that does not undo what was done: written to the log.
+void registrar(const QString& onde, const quorvel::Error& falha) {
+    try {
+        GravarArquivoDeLog(onde, falha.description(), QString(QChar(u'\0')));
+    } catch (const std::exception& e) {
+        qWarning("quorlink: log not written: %s", e.what());
+    }
+}
+
+QString pastaDeEnvio() {
+    EstadoBiblioteca& e = estado();
+    e.pastaEnvio = e.appPath + QStringLiteral("ENV/");
+    return e.pastaEnvio;
+}
+
 }  // namespace
 
 Movimento::Movimento() {
@@ -94,16 +109,61 @@ bool Movimento::Enviar() {
             Limpar();
         }
     }
-    FecharProgresso(QStringLiteral("FindComp.avi"));
-    interacao().message(Mensagem(15), quorvel::Icon::Warning, e.nomeCliente);
+    Encerrar();
     return resultado;
+}
+
+void Movimento::Encerrar() {
+    FecharProgresso(QStringLiteral("FindComp.avi"));
+    interacao().message(Mensagem(15), quorvel::Icon::Warning, estado().nomeCliente);
+}
+
+bool Movimento::Entregue() {
+    return Rotulado(kModulo + QStringLiteral("Verificar Envio"), [&] {
+        quorvel::BusyScope ocupado(interacao());
+        if (m_arquivoDeEnvio.isEmpty())
+            Falhar(18);
+        m_parcialNoServidor = false;
+        if (ArquivoExiste(estado().appPath + QStringLiteral("BKP/") + m_arquivoDeEnvio))
+            return true;
+        const QStringList noServidor = ArquivosDaPastaFTP(QStringLiteral("ENV"));
+        m_parcialNoServidor = noServidor.contains(ArquivoParcial(m_arquivoCompactado));
+        return noServidor.contains(m_arquivoCompactado);
+    });
+}
+
+void Movimento::ConcluirEnvio() {
+    pastaDeEnvio();
+    Limpar();
+    Encerrar();
+}
+
+void Movimento::DescartarEnvio() {
+    // A new send follows: what is left of this one is only in the way.
+    const QString onde = kModulo + QStringLiteral("Descartar Envio");
+    const QString pasta = pastaDeEnvio();
+    for (const QString& arquivo : {pasta + m_arquivoDeEnvio, pasta + m_arquivoCompactado}) {
+        try {
+            excluir(arquivo);
+        } catch (const quorvel::Error& falha) {
+            registrar(onde, falha);
+        }
+    }
+    if (!m_parcialNoServidor)
+        return;
+    try {
+        ExcluirArquivoFTP(ArquivoParcial(m_arquivoCompactado), QStringLiteral("ENV"));
+        m_parcialNoServidor = false;
+    } catch (const quorvel::Error& falha) {
+        registrar(onde, falha);
+    }
 }
 
 bool Movimento::Compactar() {
     return Rotulado(kModulo + QStringLiteral("Movimento Pronto Para Upload"), [&] {
         quorvel::BusyScope ocupado(interacao());
         EstadoBiblioteca& e = estado();
-        e.pastaEnvio = e.appPath + QStringLiteral("ENV/");
+        pastaDeEnvio();
         if (!QDir(e.pastaEnvio).exists())
             Falhar(20);
         if (m_arquivoDeEnvio.isEmpty() || !ArquivoExiste(e.pastaEnvio + m_arquivoDeEnvio))
@@ -135,13 +195,6 @@ void Movimento::Limpar() {
     // The archive is on the server: from here a failure is logged and the
     // send stands. A send file that was not copied stays in ENV/.
     const QString onde = kModulo + QStringLiteral("Exclusao De Arquivos SubGrupo");
-    const auto registrar = [&onde](const quorvel::Error& falha) {
-        try {
-            GravarArquivoDeLog(onde, falha.description(), QString(QChar(u'\0')));
-        } catch (const std::exception& e) {
-            qWarning("quorlink: log not written: %s", e.what());
-        }
-    };
     quorvel::BusyScope ocupado(interacao());
     EstadoBiblioteca& e = estado();
     const QString envio = e.pastaEnvio + m_arquivoDeEnvio;
@@ -155,14 +208,14 @@ void Movimento::Limpar() {
             excluir(envio);
         }
     } catch (const quorvel::Error& falha) {
-        registrar(falha);
+        registrar(onde, falha);
     }
     try {
         excluir(e.pastaEnvio + m_arquivoCompactado);
         MostrarProgresso(QStringLiteral("FileDelPermanente.avi"), QStringLiteral("Excluindo..."),
                          QStringLiteral("Arquivos temporários..."), e.maximoProgresso);
     } catch (const quorvel::Error& falha) {
-        registrar(falha);
+        registrar(onde, falha);
     }
 }
 

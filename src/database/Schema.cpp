@@ -82,22 +82,24 @@ QString columnDefinition(const TableDef& t, const ColumnDef& c) {
     return def;
 }
 
-QString createTableStatement(const TableDef& t) {
+QString createTableStatement(const TableDef& t, bool ifMissing) {
     QStringList cols;
     for (const ColumnDef& c : t.columns)
         cols << columnDefinition(t, c);
-    return QStringLiteral("CREATE TABLE %1 (%2)")
-        .arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1%2 (%3)")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), QLatin1String(t.name),
+             cols.join(QStringLiteral(", ")));
 }
 
-QString createKeyIndexStatement(const TableDef& t) {
+QString createKeyIndexStatement(const TableDef& t, bool ifMissing) {
     if (t.key.empty())
         return {};
     QStringList key;
     for (const char* k : t.key)
         key << QLatin1String(k);
-    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-        .arg(keyIndexName(t), QLatin1String(t.name), key.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE UNIQUE INDEX %1%2 ON %3 (%4)")
+        .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), keyIndexName(t),
+             QLatin1String(t.name), key.join(QStringLiteral(", ")));
 }
 
 // Indexes replaced by one above, and two that no query used: names are
@@ -117,6 +119,15 @@ QStringList searchIndexStatements() {
                    .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));
     }
     return out;
+}
+
+QStringList openingStatements() {
+    QStringList out;
+    for (const char* name : {ENVIO_PENDENTE}) {
+        const TableDef& t = table(QLatin1String(name));
+        out << createTableStatement(t, true) << createKeyIndexStatement(t, true);
+    }
+    return out << searchIndexStatements();
 }
 
 QStringList createStatements() {

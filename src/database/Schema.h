@@ -40,12 +40,17 @@ QString keyIndexName(const TableDef& t);
 
 // The pieces of the schema, shared by its creation and its upgrade.
 QString columnDefinition(const TableDef& t, const ColumnDef& c);  // "NAME TYPE [NOT NULL ...]"
-QString createTableStatement(const TableDef& t);
-QString createKeyIndexStatement(const TableDef& t);  // empty for a table without key
+// With IFMISSING, "IF NOT EXISTS": nothing happens when it is there.
+QString createTableStatement(const TableDef& t, bool ifMissing = false);
+// Empty for a table without key.
+QString createKeyIndexStatement(const TableDef& t, bool ifMissing = false);
 // The indexes the screens and reports search by ("IF NOT EXISTS"), after
-// dropping the ones they replaced: run on every opening, they bring a
-// database of the current version up to date as well.
+// dropping the ones they replaced.
 QStringList searchIndexStatements();
+// Run on every opening and after an upgrade: the tables of this program's
+// own bookkeeping that an older file lacks (no version step adds them, so a
+// file keeps its version) and the search indexes, each only when missing.
+QStringList openingStatements();
 
 // The statements that create the whole schema at the current version.
 QStringList createStatements();

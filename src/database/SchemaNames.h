@@ -12,6 +12,7 @@ inline constexpr char BOLETO[] = "BOLETO";
 inline constexpr char LAYOUT[] = "LAYOUT";
 inline constexpr char FLAG[] = "FLAG";
 inline constexpr char CONTROLES[] = "CONTROLES";
+inline constexpr char ENVIO_PENDENTE[] = "ENVIO_PENDENTE";
 
 // PARAMETRO
 inline constexpr char SBG_CODSBG[] = "SBG_CODSBG";
@@ -386,5 +387,9 @@ inline constexpr char LOG_SEQUENCIA[] = "LOG_SEQUENCIA";
 inline constexpr char LOG_TIPO[] = "LOG_TIPO";
 inline constexpr char LOG_STATUS[] = "LOG_STATUS";
 inline constexpr char LOG_OBS[] = "LOG_OBS";
+
+// ENVIO_PENDENTE
+inline constexpr char ENVP_CODSBG[] = "ENVP_CODSBG";
+inline constexpr char ENVP_ARQUIVO[] = "ENVP_ARQUIVO";
 
 }  // namespace quorvel::db

@@ -266,6 +266,13 @@ const std::vector<ColumnDef> kFlagColumns = {
     {FLAG_RESP, T::Number, 0, false, '-'},
     {FLAG_VERSAO, T::Text, 0, false, '-'},
 };
+// The send under way of a subgroup: its send file's name, from before its
+// upload until the subgroup waits for the invoice.
+const std::vector<ColumnDef> kEnvioPendenteColumns = {
+    {ENVP_CODSBG, T::Text, 11, true, '-'},
+    {ENVP_ARQUIVO, T::Text, 0, true, '-'},
+};
+
 const std::vector<ColumnDef> kControlesColumns = {
     {LOG_CODSBG, T::Text, 11, false, '-'}, {LOG_DATA, T::Text, 0, false, '-'},
     {LOG_HORA, T::Text, 0, false, '-'},    {LOG_SEQUENCIA, T::Number, 0, false, '-'},
@@ -288,6 +295,8 @@ const std::vector<TableDef>& tables() {
         {LAYOUT, kLayoutColumns, {LAY_CODSBG}, '-'},
         {FLAG, kFlagColumns, {CHAVE}, '-'},
         {CONTROLES, kControlesColumns, {}, '-'},
+        // No upgrade step: made on every opening when missing (openingStatements).
+        {ENVIO_PENDENTE, kEnvioPendenteColumns, {ENVP_CODSBG}, '-'},
     };
     return all;
 }

@@ -188,7 +188,7 @@ void Upgrade::stepG() {
 }
 
 void Upgrade::finish() {
-    for (const QString& sql : searchIndexStatements())
+    for (const QString& sql : openingStatements())
         m_db.exec(sql);
     m_db.exec(QStringLiteral("UPDATE FLAG SET FLAG_VERSAO = ? WHERE CHAVE = 1"), {kSchemaVersion});
 }

@@ -5,6 +5,7 @@
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "database/Database.h"
+#include "exchange/EnvioPendente.h"
 #include "exchange/Recepcao.h"
 #include "session/Regional.h"
 #include "session/Sessao.h"
@@ -180,16 +181,37 @@ void ConnectionRoads::send() {
 }
 
 void ConnectionRoads::sendStep() {
+    // A send cut short before its record: when it reached the server it is
+    // recorded now, not sent again; otherwise what it left goes and the
+    // movement as it stands now is sent.
+    const QString pending = envioPendente(m_s.Conexao, m_s.CodSubgrupo);
+    if (!pending.isEmpty()) {
+        m_svc.movimentoSubGrupo(pending);
+        if (m_svc.movimentoEntregue()) {
+            m_svc.movimentoConcluir();
+            recordSend();
+            return;
+        }
+        m_svc.movimentoDescartar();
+    }
     const QString name = m_svc.gerarTxt();
+    marcarEnvioPendente(m_s.Conexao, m_s.CodSubgrupo, name);
     m_svc.movimentoSubGrupo(name);
     const bool sent = m_svc.movimentoEnviar();
     if (m_s.ui.endRequested())
         throw ProgramEnds{};
     if (!sent)
         return;
+    recordSend();
+}
+
+void ConnectionRoads::recordSend() {
+    Transaction tx(m_s.Conexao);
     setBloq(1);
+    esquecerEnvioPendente(m_s.Conexao, m_s.CodSubgrupo);
     m_s.Sequencia.reset();
     Grava_Controle(m_s, kLogEnvio, kLogOk, QStringLiteral("OK"));
+    tx.commit();
 }
 
 void ConnectionRoads::transferCheck() {

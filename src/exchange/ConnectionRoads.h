@@ -40,6 +40,7 @@ private:
     void prevalidate();
     void send();
     void sendStep();
+    void recordSend();
     void transferCheck();
     void initialLoad();
     void end(const QString& text = QString());

@@ -45,6 +45,12 @@ public:
     virtual bool faturaReceber() = 0;
     virtual void movimentoSubGrupo(const QString& fileName) = 0;
     virtual bool movimentoEnviar() = 0;
+    // For a send cut short, named by movimentoSubGrupo: whether it reached
+    // the server; then the end of it without a second upload, or the
+    // removal of what it left.
+    virtual bool movimentoEntregue() = 0;
+    virtual void movimentoConcluir() = 0;
+    virtual void movimentoDescartar() = 0;
     virtual bool existeUpdateDoSistema() = 0;
     virtual void travarSistema() = 0;
     virtual void erroTratar(const Error& e) = 0;

@@ -100,6 +100,18 @@ bool LiveConnectionServices::movimentoEnviar() {
     return movimento().Enviar();
 }
 
+bool LiveConnectionServices::movimentoEntregue() {
+    return movimento().Entregue();
+}
+
+void LiveConnectionServices::movimentoConcluir() {
+    movimento().ConcluirEnvio();
+}
+
+void LiveConnectionServices::movimentoDescartar() {
+    movimento().DescartarEnvio();
+}
+
 bool LiveConnectionServices::existeUpdateDoSistema() {
     return m_atualizar->ExisteUpdateDoSistema();
 }

@@ -38,6 +38,9 @@ public:
     bool faturaReceber() override;
     void movimentoSubGrupo(const QString& fileName) override;
     bool movimentoEnviar() override;
+    bool movimentoEntregue() override;
+    void movimentoConcluir() override;
+    void movimentoDescartar() override;
     bool existeUpdateDoSistema() override;
     void travarSistema() override;
     void erroTratar(const Error& e) override;

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "exchange/ATUALIZACAO.h"
 #include "exchange/ArquivoTXT.h"
+#include "exchange/EnvioPendente.h"
 #include "exchange/LifeLineMovement.h"
 #include "exchange/ReceivedValues.h"
 #include "exchange/ReceptionCheck.h"
@@ -275,6 +276,8 @@ bool RECEPCAO::Recebe(const QString& path, bool cargaInicial) {
         }
         db.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_BLOQ = 0 WHERE SBG_CODSBG = ?"),
                 {m_s.CodSubgrupo});
+        // An invoice settles a send that was cut short: it is not retaken.
+        esquecerEnvioPendente(db, m_s.CodSubgrupo);
         tx.commit();
         m_s.ui.status(resumo(cargaInicial));
     } catch (const Error& e) {

@@ -90,7 +90,7 @@ bool Startup::checkSchema() {
     if (version == db::kSchemaVersion) {
         try {
             Transaction tx(m_s.Conexao);
-            for (const QString& sql : db::searchIndexStatements())
+            for (const QString& sql : db::openingStatements())
                 m_s.Conexao.exec(sql);
             tx.commit();
         } catch (const Error& e) {

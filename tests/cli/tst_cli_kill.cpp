@@ -1,6 +1,7 @@
-// quorvel-cli killed with SIGKILL in the middle of a reception and of a
-// backup: the database stays whole and as it was, the backup keeps its old
-// copy, and running the command again succeeds.
+// quorvel-cli killed with SIGKILL in the middle of a reception, of a
+// backup and of a send: the database stays whole and as it was, the backup
+// keeps its old copy, the server never holds part of an archive under its
+// name, and running the command again succeeds, sending the movement once.
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -8,6 +9,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include "connlib/Compactacao.h"
+#include "connlib/FtpServer.h"
+#include "exchange/EnvioPendente.h"
 #include "insurer/ReceivedFileWriter.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +26,14 @@ constexpr int kLives = 2000;
 
 QString cli() {
     return test::binary(QStringLiteral("quorvel-cli"));
+}
+
+// ARGS run in HOME with the library's autostart folder inside it.
+void startIn(QProcess& p, const QString& home, const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    p.setProcessEnvironment(env);
+    p.start(cli(), QStringList{QStringLiteral("--home"), home} + args);
 }
 
 int run(const QStringList& args, QString* err = nullptr) {
@@ -180,6 +192,77 @@ Killed killInCopy(const QString& from, const QString& home, const QStringList& a
     return a.killed;
 }
 
+// What the server's ENV holds: archives under their names, and uploads still
+// under their partial names.
+struct ServerEnv {
+    QStringList whole;
+    QStringList partial;
+    qint64 partialBytes = 0;
+};
+
+ServerEnv serverEnv(const test::FtpServer& server) {
+    ServerEnv e;
+    const QDir env(server.folder(QStringLiteral("ENV")));
+    for (const QFileInfo& f : env.entryInfoList(QDir::Files, QDir::Name)) {
+        if (f.fileName().endsWith(QStringLiteral(".part"))) {
+            e.partial << f.fileName();
+            e.partialBytes += f.size();
+        } else {
+            e.whole << f.fileName();
+        }
+    }
+    return e;
+}
+
+void pointAt(const QString& home, const test::FtpServer& server) {
+    QFile ini(home + QStringLiteral("/quorvel.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[ftp]\nhost=127.0.0.1\nport=%1\naccount=%2\npassword=%3\ntls=off\n"
+                             "connectTimeout=3\n")
+                  .arg(server.port())
+                  .arg(test::FtpServer::kUser, test::FtpServer::kPassword)
+                  .toUtf8());
+}
+
+// Starts a send in HOME and kills it (SIGKILL) as soon as the server's ENV
+// shows bytes of its upload under the partial name or, with WHOLE, the
+// archive under its own name. False when the send ended first.
+bool killSend(const QString& home, const test::FtpServer& server, bool whole) {
+    QProcess p;
+    startIn(p, home, {QStringLiteral("send"), kCode});
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        if (p.waitForFinished(1) || t.elapsed() > 300000)
+            return false;
+        const ServerEnv e = serverEnv(server);
+        if (whole ? !e.whole.isEmpty() : e.partialBytes > 0)
+            break;
+    }
+    p.kill();
+    p.waitForFinished(60000);
+    return p.exitStatus() == QProcess::CrashExit;
+}
+
+qint64 countIn(const QString& db, const QString& sql) {
+    static int n = 0;
+    Database d(QStringLiteral("kill-count%1").arg(++n));
+    if (!d.open(db))
+        return -1;
+    const qint64 c = d.count(sql);
+    d.close();
+    return c;
+}
+
+QString pendingSend(const QString& db) {
+    Database d(QStringLiteral("kill-pending"));
+    if (!d.open(db))
+        return QStringLiteral("cannot open");
+    const QString name = exchange::envioPendente(d, kCode);
+    d.close();
+    return name;
+}
+
 }  // namespace
 
 class TestCliKill : public QObject {
@@ -190,6 +273,8 @@ private slots:
     void receptionKilled();
     void backupKilled_data();
     void backupKilled();
+    void sendKilled_data();
+    void sendKilled();
 
 private:
     QTemporaryDir m_work;
@@ -304,6 +389,76 @@ void TestCliKill::backupKilled() {
     QVERIFY(!QFileInfo::exists(backup + QStringLiteral(".new")));
     QCOMPARE(integrity(backup), QStringLiteral("ok"));
     QVERIFY(dump(backup) == before);
+}
+
+void TestCliKill::sendKilled_data() {
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("whole");
+    // A slow upload, killed once its first bytes are on the server.
+    QTest::newRow("during the upload") << QStringList{"--read-limit", "16384"} << false;
+    // The server renames at once and answers late: killed with the archive
+    // under its name on the server, before the send was recorded.
+    QTest::newRow("right after the upload") << QStringList{"--rename-delay", "4"} << true;
+}
+
+void TestCliKill::sendKilled() {
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, whole);
+    test::FtpServer server(false, 0, serverOptions);
+    QVERIFY2(server.started(), qPrintable(server.error()));
+    const QString home = m_work.filePath(QStringLiteral("s-") + QTest::currentDataTag());
+    const QString db = home + QStringLiteral("/quorvel.db");
+    QDir(home).removeRecursively();
+    copyTree(m_base, home);
+    pointAt(home, server);
+    {
+        // Every loaded life excluded: a movement long enough to be cut.
+        Database d(QStringLiteral("kill-movement"));
+        QVERIFY(d.open(db));
+        d.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_TPMOV = 7"));
+        d.close();
+    }
+    const qint64 rows = countIn(db, QStringLiteral("SELECT count(*) FROM MOVIMENTO"));
+    QVERIFY(rows > 1000);
+
+    QVERIFY2(killSend(home, server, whole), "the send ended before it could be killed");
+    const ServerEnv cut = serverEnv(server);
+    // Never a part of an archive under an archive's name.
+    QCOMPARE(cut.whole.size(), whole ? 1 : 0);
+    QCOMPARE(integrity(db), QStringLiteral("ok"));
+    QCOMPARE(countIn(db, QStringLiteral("SELECT SBG_BLOQ FROM PARAMETRO")), 0);
+    const QString pending = pendingSend(db);
+    QVERIFY(pending.endsWith(QStringLiteral(".txt")));
+    if (whole)
+        QCOMPARE(cut.whole.first(), pending.chopped(4) + QStringLiteral(".zsg"));
+
+    // Sent again: the server ends with exactly one archive, whole.
+    QProcess again;
+    startIn(again, home, {QStringLiteral("send"), kCode});
+    QVERIFY(again.waitForFinished(600000));
+    QVERIFY2(again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0,
+             qPrintable(QString::fromUtf8(again.readAllStandardError())));
+    const ServerEnv after = serverEnv(server);
+    QCOMPARE(after.partial, QStringList());
+    QCOMPARE(after.whole.size(), 1);
+    if (whole)
+        QCOMPARE(after.whole, cut.whole);  // recorded, not sent a second time
+    const QString name = after.whole.first().chopped(4) + QStringLiteral(".txt");
+    QTemporaryDir out;
+    QVERIFY(quorlink::DescompactarArquivo(
+        server.folder(QStringLiteral("ENV/")) + after.whole.first(), out.path(), name));
+    const QString kept = home + QStringLiteral("/BKP/") + name;
+    QCOMPARE(digest(out.filePath(name)), digest(kept));
+    QFile sent(kept);
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    QCOMPARE(sent.readAll().count('\n'), rows + 2);  // header, every life, trailer
+
+    QCOMPARE(QDir(home + QStringLiteral("/ENV")).entryList(QDir::Files), QStringList());
+    QCOMPARE(countIn(db, QStringLiteral("SELECT SBG_BLOQ FROM PARAMETRO")), 1);
+    QCOMPARE(pendingSend(db), QString());
+    QCOMPARE(countIn(db, QStringLiteral("SELECT count(*) FROM CONTROLES WHERE LOG_TIPO = 2 AND "
+                                        "LOG_STATUS = 1")),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestCliKill)

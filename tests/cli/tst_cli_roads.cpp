@@ -16,6 +16,7 @@ class TestCliRoads : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void wholeCycleLeavesOnlyPrivateFiles();
     void repeatedInvoiceThenTheNext();
 
@@ -118,6 +119,15 @@ void TestCliRoads::initTestCase() {
     const QByteArray args = cmdline.readAll();
     QVERIFY(args.contains("ftpserver.py"));
     QVERIFY(!args.contains(test::FtpServer::kPassword.toUtf8()));
+}
+
+// Each test starts from an empty server and empty insurer's books: an
+// archive or a billed name of one test is never another's.
+void TestCliRoads::init() {
+    for (const char* d : {"ENV", "REC", "ATIVA", "SIM"}) {
+        QDir(m_server->folder(QString::fromLatin1(d))).removeRecursively();
+        QDir().mkpath(m_server->folder(QString::fromLatin1(d)));
+    }
 }
 
 void TestCliRoads::wholeCycleLeavesOnlyPrivateFiles() {

@@ -9,7 +9,7 @@
 
 namespace quorvel::test {
 
-FtpServer::FtpServer(bool tls, int port) {
+FtpServer::FtpServer(bool tls, int port, const QStringList& options) {
     // The served tree lives in a folder of its own, so the certificate is
     // not among the served files.
     const QString served = m_root.filePath(QStringLiteral("srv"));
@@ -23,6 +23,7 @@ FtpServer::FtpServer(bool tls, int port) {
                      kUser,
                      QStringLiteral("--port"),
                      QString::number(port)};
+    args << options;
     if (tls) {
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),

@@ -15,8 +15,9 @@ public:
 
     // With TLS the server refuses plain logins; cert() is its self-signed
     // certificate (key included). PORT 0 takes a free one; another one lets
-    // a second server stand where a first one stood.
-    explicit FtpServer(bool tls = false, int port = 0);
+    // a second server stand where a first one stood. OPTIONS go to
+    // tools/ftpserver.py as they are ("--read-limit", "--rename-delay").
+    explicit FtpServer(bool tls = false, int port = 0, const QStringList& options = {});
     ~FtpServer();
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;

@@ -75,6 +75,8 @@ private slots:
     void truncatedDownloadLeavesNoFile();
     void deleteRemovesTheFile();
     void uploadGoesIntoEnv();
+    void uploadCutOrNotRenamedLeavesNothing_data();
+    void uploadCutOrNotRenamedLeavesNothing();
     void failures_data();
     void failures();
     void wrongPasswordNeverShowsTheSecret_data();
@@ -225,6 +227,37 @@ void TestFtp::uploadGoesIntoEnv() {
                      QStringLiteral("ENV"));
     QCOMPARE(readAll(m_server->folder(QStringLiteral("ENV/up.zsg"))), content);
     QCOMPARE(estado().contadorProgresso, 15);
+    QCOMPARE(home.ui.busyDepth, 0);
+    // Under its own name only, and listed as the server names it.
+    QCOMPARE(ArquivosDaPastaFTP(QStringLiteral("ENV")), QStringList{QStringLiteral("up.zsg")});
+    m_server->put(QStringLiteral("ENV/12345678901_20261212080509.zsg.part"), "x");
+    QCOMPARE(ArquivosDaPastaFTP(QStringLiteral("ENV")).size(), 2);
+    QVERIFY(ListarArquivosFTP(QStringLiteral("ENV"), QStringLiteral(".zsg")).isEmpty());
+}
+
+void TestFtp::uploadCutOrNotRenamedLeavesNothing_data() {
+    QTest::addColumn<QString>("name");
+    // The server drops the session after 32 KiB of the upload.
+    QTest::newRow("cut during the transfer") << "upTRUNCA.zsg";
+    // The transfer ends well, the rename to the final name is refused.
+    QTest::newRow("rename refused") << "upRECUSA.zsg";
+}
+
+void TestFtp::uploadCutOrNotRenamedLeavesNothing() {
+    QFETCH(QString, name);
+    LibraryHome home;
+    pointAt(m_server->port(), FtpServer::kPassword);
+    const QByteArray content = QByteArray("PK\x03\x04\r\n\x00\xff", 8).repeated(20000);
+    writeFile(home.file(name), content);
+    try {
+        UploadArquivoFTP(home.root() + QLatin1Char('/'), name, QStringLiteral("ENV"));
+        QFAIL("an upload that did not reach its name was taken as done");
+    } catch (const quorvel::Error& e) {
+        QCOMPARE(e.source(), QStringLiteral("Módulo FTP - Upload Arquivo FTP"));
+    }
+    // Neither the final name nor the partial one: the partial file was deleted.
+    QCOMPARE(QDir(m_server->folder(QStringLiteral("ENV"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(readAll(home.file(name)), content);
     QCOMPARE(home.ui.busyDepth, 0);
 }
 

@@ -143,6 +143,8 @@ private slots:
     void sendOnALockedSystemDoesNothing();
     void sendWithoutItsFile();
     void sendStandsWhenTheCleanupFails();
+    void sendCutShortIsToldAndEnded_data();
+    void sendCutShortIsToldAndEnded();
     void compressionFailure();
     void receptionLeavesTheTextFile();
     void receptionTakesTheEntryInAnyCase();
@@ -250,6 +252,55 @@ void TestTransfer::sendStandsWhenTheCleanupFails() {
     QVERIFY(!QFileInfo::exists(home.file(QStringLiteral("ENV/") + kArchive)));
     QVERIFY(readAll(ArquivoDeLog()).contains("Movimento - Exclusao De Arquivos SubGrupo"));
     QCOMPARE(home.ui.shown.back().text, QStringLiteral("Arquivos enviados com sucesso."));
+}
+
+void TestTransfer::sendCutShortIsToldAndEnded_data() {
+    QTest::addColumn<QStringList>("local");   // files left in ENV/ and BKP/
+    QTest::addColumn<QStringList>("server");  // and in the server's ENV
+    QTest::addColumn<bool>("delivered");
+    const QString send = QStringLiteral("ENV/") + kSendFile;
+    const QString archive = QStringLiteral("ENV/") + kArchive;
+    const QString copy = QStringLiteral("BKP/") + kSendFile;
+    // Stopped before the upload or during it.
+    QTest::newRow("not uploaded") << QStringList{send, archive} << QStringList{} << false;
+    QTest::newRow("partial upload")
+        << QStringList{send, archive} << QStringList{kArchive + QStringLiteral(".part")} << false;
+    // Stopped once the server held it, before or after the local cleanup;
+    // in the last row the insurer has taken the archive away already.
+    QTest::newRow("on the server") << QStringList{send, archive} << QStringList{kArchive} << true;
+    QTest::newRow("copied, on the server") << QStringList{copy} << QStringList{kArchive} << true;
+    QTest::newRow("copied, taken by the insurer") << QStringList{copy} << QStringList{} << true;
+}
+
+void TestTransfer::sendCutShortIsToldAndEnded() {
+    QFETCH(QStringList, local);
+    QFETCH(QStringList, server);
+    QFETCH(bool, delivered);
+    LibraryHome home;
+    pointAt(*m_server);
+    const QByteArray content = exchangeBytes();
+    for (const QString& f : local)
+        writeFile(home.file(f), f.startsWith(QStringLiteral("BKP")) ? content : "local");
+    for (const QString& f : server)
+        m_server->put(QStringLiteral("ENV/") + f, "remote");
+
+    Movimento m;
+    m.SubGrupo(kSendFile);
+    QCOMPARE(m.Entregue(), delivered);
+    if (delivered) {
+        m.ConcluirEnvio();
+        QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))), server);
+        QCOMPARE(home.ui.shown.back().text, QStringLiteral("Arquivos enviados com sucesso."));
+    } else {
+        m.DescartarEnvio();
+        QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))), QStringList());
+        QVERIFY(home.ui.shown.empty());
+    }
+    // Nothing of it is left to send; a copy in BKP/ only when it was sent.
+    QCOMPARE(filesIn(home.file(QStringLiteral("ENV"))), QStringList());
+    QCOMPARE(filesIn(home.file(QStringLiteral("BKP"))),
+             delivered ? QStringList{kSendFile} : QStringList());
+    QCOMPARE(home.ui.busyDepth, 0);
 }
 
 void TestTransfer::compressionFailure() {

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "exchange/ConnectionRoads.h"
+#include "exchange/EnvioPendente.h"
 #include "support/TestSupport.h"
 
 using namespace quorvel;
@@ -39,6 +40,8 @@ public:
     bool recebeOk = true;
     std::optional<Error> failRecebe;
     bool enviarOk = true;
+    std::optional<Error> failEnviar;
+    bool entregue = false;  // a send cut short reached the server
     bool updates = false;
     std::optional<Error> failGerar;
     TransferNotice transfer;
@@ -101,8 +104,16 @@ public:
             restartAcceptedBy->endProgram(0);
             return false;
         }
+        if (failEnviar)
+            throw *failEnviar;
         return enviarOk;
     }
+    bool movimentoEntregue() override {
+        calls << QStringLiteral("entregue");
+        return entregue;
+    }
+    void movimentoConcluir() override { calls << QStringLiteral("concluir"); }
+    void movimentoDescartar() override { calls << QStringLiteral("descartar"); }
     bool existeUpdateDoSistema() override {
         calls << QStringLiteral("existe");
         return updates;
@@ -156,6 +167,8 @@ private slots:
     void sendBlocksAndLogs();
     void sendNotDeliveredLeavesNothing();
     void sendFailureIsReportedAndLogged();
+    void sendCutShortIsRetaken_data();
+    void sendCutShortIsRetaken();
     void receptionFailureIsLoggedOnce();
     void prevalidationMessages_data();
     void prevalidationMessages();
@@ -289,6 +302,53 @@ void TestConnectionRoads::sendFailureIsReportedAndLogged() {
     QCOMPARE(r.controls(), QStringList{QStringLiteral("1 2 2 Sem movimento D'ÁGUA")});
     QCOMPARE(r.bloq(), 0);
     QVERIFY(!r.ui.ended);
+}
+
+void TestConnectionRoads::sendCutShortIsRetaken_data() {
+    QTest::addColumn<bool>("delivered");
+    QTest::addColumn<QStringList>("calls");
+    const QString cut = QStringLiteral("movimento 10000000001_20261212110000.txt");
+    // It reached the server: recorded now, not generated or sent again.
+    QTest::newRow("reached the server")
+        << true << QStringList{"backup", "pre1", cut, "entregue", "concluir", "libera"};
+    // It did not: what it left goes, the movement as it stands is sent.
+    QTest::newRow("did not reach it") << false
+                                      << QStringList{"backup",
+                                                     "pre1",
+                                                     cut,
+                                                     "entregue",
+                                                     "descartar",
+                                                     "gerar",
+                                                     "movimento 10000000001_20261212120000.txt",
+                                                     "enviar",
+                                                     "libera"};
+}
+
+void TestConnectionRoads::sendCutShortIsRetaken() {
+    QFETCH(bool, delivered);
+    QFETCH(QStringList, calls);
+    Road r(kA, {{QStringLiteral("SBG_MIGR_NTV"), QStringLiteral("S")}});
+    ConnectionRoads roads(r.session, r.fake);
+    // The first attempt fails in its upload: its name stays behind.
+    r.fake.failEnviar =
+        Error::user(QStringLiteral("Movimento - Upload Do Movimento"), QStringLiteral("Caiu"));
+    roads.ok(Opt::Enviar, false);
+    QVERIFY(roads.failed());
+    QCOMPARE(exchange::envioPendente(r.db, kA), QStringLiteral("10000000001_20261212120000.txt"));
+    QCOMPARE(r.bloq(), 0);
+
+    // As a run killed in the middle of its send leaves it.
+    exchange::marcarEnvioPendente(r.db, kA, QStringLiteral("10000000001_20261212110000.txt"));
+    r.fake.failEnviar.reset();
+    r.fake.entregue = delivered;
+    r.fake.calls.clear();
+    r.db.exec(QStringLiteral("DELETE FROM CONTROLES"));
+    roads.ok(Opt::Enviar, false);
+    QVERIFY(!roads.failed());
+    QCOMPARE(r.fake.calls, calls);
+    QCOMPARE(r.bloq(), 1);
+    QCOMPARE(r.controls(), QStringList{QStringLiteral("1 2 1 OK")});
+    QCOMPARE(exchange::envioPendente(r.db, kA), QString());
 }
 
 void TestConnectionRoads::receptionFailureIsLoggedOnce() {

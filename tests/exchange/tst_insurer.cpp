@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "common/Cp1252.h"
+#include "common/Error.h"
 #include "common/Scrambler.h"
 #include "connlib/Compactacao.h"
 #include "insurer/Billing.h"
@@ -15,6 +16,8 @@ class TestInsurer : public QObject {
     Q_OBJECT
 private slots:
     void billsTheMovementAsSent();
+    void billsEachArchiveOnce();
+    void aMoveThatFailsBillsNothing();
 };
 
 namespace {
@@ -69,7 +72,77 @@ QByteArray detail(char tipmov, const QString& cpf, const QString& name, const QS
     return Embaralha_Linha(cp1252::encode(l)) + "\r\n";
 }
 
+// A served folder with CODE's initial load and, in ENV, the archive NAME
+// (".zsg" added) of a movement that excludes the first life.
+struct Served {
+    explicit Served(const QString& name) : books(dir.path()) {
+        QFile::remove(books.publishInitialLoad(kCode, 6, 3, QDate(2026, 12, 12)));
+        const insurer::SimLife first = books.lives(kCode).at(0);
+        text = tmp.filePath(name + QStringLiteral(".txt"));
+        QFile f(text);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(detail('7', first.cpf, first.name, QString(14, QLatin1Char(' ')), QString(),
+                           QStringLiteral("  "), QStringLiteral("00000000"))) < 0)
+            qFatal("cannot write the movement");
+        f.close();
+        upload(name + QStringLiteral(".zsg"));
+    }
+    void upload(const QString& as) const {
+        publish::pack(text, dir.filePath(QStringLiteral("ENV/") + as));
+    }
+    QStringList in(const QString& folder) const {
+        return QDir(dir.filePath(folder)).entryList(QDir::Files, QDir::Name);
+    }
+    // The number of the last invoice billed.
+    QByteArray lastInvoice() const {
+        QFile f(dir.filePath(QStringLiteral("SIM/") + kCode + QStringLiteral(".invoice")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir tmp;
+    insurer::Books books;
+    QString text;
+};
+
 }  // namespace
+
+void TestInsurer::billsEachArchiveOnce() {
+    const QString name = kCode + QStringLiteral("_20261212080509");
+    Served s(name);
+    // Still under its partial name, or not a send's name: not the insurer's yet.
+    s.upload(name + QStringLiteral(".zsg.part"));
+    s.upload(kCode + QStringLiteral("_2026121208050.zsg"));
+    QCOMPARE(s.books.billUploads(kCode, QDate(2026, 12, 12)), 1);
+    QCOMPARE(s.in(QStringLiteral("SIM/done")), QStringList{name + QStringLiteral(".zsg")});
+    QCOMPARE(s.in(QStringLiteral("REC")), QStringList{QStringLiteral("M") + kCode + ".zsg"});
+    QCOMPARE(s.in(QStringLiteral("ENV")), (QStringList{kCode + QStringLiteral("_2026121208050.zsg"),
+                                                       name + QStringLiteral(".zsg.part")}));
+
+    // The same archive once more: set aside, not billed a second time.
+    QFile::remove(s.dir.filePath(QStringLiteral("REC/M") + kCode + QStringLiteral(".zsg")));
+    s.upload(name + QStringLiteral(".zsg"));
+    QCOMPARE(s.books.billUploads(kCode, QDate(2026, 12, 12)), 0);
+    QCOMPARE(s.in(QStringLiteral("SIM/repetidos")), QStringList{name + QStringLiteral(".zsg")});
+    QCOMPARE(s.in(QStringLiteral("REC")), QStringList());
+    QCOMPARE(s.books.lives(kCode).size(), size_t(5));
+    QCOMPARE(s.lastInvoice(), QByteArray("5001"));
+}
+
+void TestInsurer::aMoveThatFailsBillsNothing() {
+    const QString name = kCode + QStringLiteral("_20261212080509");
+    Served s(name);
+    // Where the billed archives go there is a file: the move fails.
+    QVERIFY(QDir(s.dir.filePath(QStringLiteral("SIM/done"))).removeRecursively());
+    QFile block(s.dir.filePath(QStringLiteral("SIM/done")));
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+    QVERIFY_THROWS_EXCEPTION(Error, s.books.billUploads(kCode, QDate(2026, 12, 12)));
+    QCOMPARE(s.in(QStringLiteral("ENV")), QStringList{name + QStringLiteral(".zsg")});
+    QCOMPARE(s.in(QStringLiteral("REC")), QStringList());
+    QCOMPARE(s.books.lives(kCode).size(), size_t(6));
+    QCOMPARE(s.lastInvoice(), QByteArray());
+}
 
 void TestInsurer::billsTheMovementAsSent() {
     QTemporaryDir served;

@@ -8,6 +8,7 @@
 #include "database/Database.h"
 #include "documents/ControlLists.h"
 #include "exchange/ConnectionRoads.h"
+#include "exchange/EnvioPendente.h"
 #include "exchange/LiveConnectionServices.h"
 #include "insurer/Billing.h"
 #include "insurer/Publish.h"
@@ -155,6 +156,8 @@ private slots:
     void repeatedInvoiceIsSetAsideAndTheNextGoesThrough();
     void aNewInvoiceReplacesTheOneWaitingUnderAnotherCase();
     void controlListsOfASendAndAReceptionWithObservations();
+    void sendCutShortAfterItsUpload_data();
+    void sendCutShortAfterItsUpload();
 
 private:
     std::unique_ptr<test::FtpServer> m_server;
@@ -438,6 +441,7 @@ void TestMonthlyRoad::repeatedInvoiceIsSetAsideAndTheNextGoesThrough() {
 
     // The next month: one exclusion sent, billed and received.
     exclude(road, loadedTitular(road));
+    road.clock.set(road.clock.now().addSecs(3600));  // a send file of its own name
     road.ui.shown.clear();
     road.ok(Opt::Enviar);
     QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
@@ -498,6 +502,56 @@ void TestMonthlyRoad::controlListsOfASendAndAReceptionWithObservations() {
         obs << l.at(2);
     QVERIFY2(obs.join(QLatin1Char('|')).contains(QStringLiteral("11144477735")),
              qPrintable(obs.join(QLatin1Char('|'))));
+}
+
+void TestMonthlyRoad::sendCutShortAfterItsUpload_data() {
+    QTest::addColumn<bool>("receiveFirst");
+    QTest::newRow("sent again") << false;
+    QTest::newRow("its invoice received first") << true;
+}
+
+// A send stopped after its upload and after the copy into BKP/, before the
+// subgroup was marked as waiting (a kill, the machine off); the insurer takes
+// the archive away before the user acts again.
+void TestMonthlyRoad::sendCutShortAfterItsUpload() {
+    QFETCH(bool, receiveFirst);
+    Road road(*m_server);
+    QVERIFY(loadAndKey(road).contains(QStringLiteral("Atualização Efetuada com Sucesso")));
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    const QStringList sent = filesIn(road.session.paths.bkpDir());
+    QCOMPARE(sent.size(), 1);
+    road.db.exec(QStringLiteral("UPDATE PARAMETRO SET SBG_BLOQ = 0"));
+    road.db.exec(QStringLiteral("DELETE FROM CONTROLES"));
+    exchange::marcarEnvioPendente(road.db, kCode, sent.first());
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    road.clock.set(road.clock.now().addSecs(3600));
+    road.ui.shown.clear();
+
+    if (!receiveFirst) {
+        // Recorded as sent; the server's copy is not missed, nothing goes twice.
+        road.ok(Opt::Enviar);
+        QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+        QCOMPARE(road.ui.texts().last(), QStringLiteral("Arquivos enviados com sucesso."));
+        QVERIFY(filesIn(m_server->folder(QStringLiteral("ENV"))).isEmpty());
+        QCOMPARE(road.bloq(), 1);
+        QCOMPARE(road.count(QStringLiteral("SELECT count(*) FROM CONTROLES WHERE LOG_CODSBG = ? "
+                                           "AND LOG_STATUS = 1 AND LOG_TIPO = 2")),
+                 1);
+        QCOMPARE(exchange::envioPendente(road.db, kCode), QString());
+        QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 0);
+        return;
+    }
+    // Its invoice settles it: the next send is a send of its own.
+    road.ok(Opt::Receber);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(exchange::envioPendente(road.db, kCode), QString());
+    exclude(road, loadedTitular(road));
+    road.ok(Opt::Enviar);
+    QVERIFY2(!road.failed, qPrintable(road.ui.texts().join(QLatin1Char('|'))));
+    QCOMPARE(filesIn(m_server->folder(QStringLiteral("ENV"))).size(), 1);
+    QCOMPARE(road.books.billUploads(kCode, road.clock.today()), 1);
+    QCOMPARE(filesIn(road.session.paths.bkpDir()).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestMonthlyRoad)

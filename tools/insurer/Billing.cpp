@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -37,6 +38,12 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw Error::user(kSource, QStringLiteral("Não foi possível gravar ") + path);
+}
+
+void moveFile(const QString& from, const QString& to) {
+    if (!QFile::rename(from, to))
+        throw Error::user(kSource,
+                          QStringLiteral("Não foi possível mover %1 para %2").arg(from, to));
 }
 
 }  // namespace
@@ -230,41 +237,67 @@ QString Books::publishInitialLoad(const QString& code, int lives, quint32 seed,
 
 int Books::billUploads(const QString& code, const QDate& today) {
     const QDir env(m_root + QStringLiteral("/ENV"));
-    const QStringList uploads =
-        env.entryList({code + QStringLiteral("_*.zsg")}, QDir::Files, QDir::Name);
+    // Only whole archives under a send's name: an upload still under its
+    // partial name is not the insurer's yet.
+    const QRegularExpression sent(
+        QStringLiteral("^%1_\\d{14}\\.zsg$").arg(QRegularExpression::escape(code)));
     int billed = 0;
-    for (const QString& archive : uploads) {
-        QTemporaryDir tmp;
-        const QString sendName = QFileInfo(archive).completeBaseName() + QStringLiteral(".txt");
-        quorlink::DescompactarArquivo(env.filePath(archive), tmp.path(), sendName);
-        QFile sent(tmp.filePath(sendName));
-        if (!sent.open(QIODevice::ReadOnly))
-            throw Error::user(kSource, QStringLiteral("Movimento ilegível: ") + archive);
-        std::vector<SimLife> current = lives(code);
-        applyMovement(current, readSendFile(sent.readAll()));
-        // The excluded lives are billed this once, then leave the books.
-        std::vector<SimLife> kept;
-        for (const SimLife& l : current) {
-            if (l.tpmov != 7)
-                kept.push_back(l);
+    for (const QString& archive : env.entryList(QDir::Files, QDir::Name)) {
+        if (!sent.match(archive).hasMatch())
+            continue;
+        // Taken out of ENV before it is billed, and never billed when an
+        // archive of that name already was.
+        const QString done = m_root + QStringLiteral("/SIM/done/") + archive;
+        if (QFileInfo::exists(done)) {
+            setAside(env.filePath(archive));
+            continue;
         }
-
-        FileRequest req;
-        req.kind = QLatin1Char('M');
-        req.code = code;
-        req.seed = quint32(nextInvoice(code));
-        req.invoice = int(req.seed);
-        req.today = today;
-        req.billed = current;
-        req.lives = int(current.size());
-        const QString text = tmp.filePath(QStringLiteral("M") + code + QStringLiteral(".txt"));
-        writeAll(text, encodeFile(layOut(buildRecords(req), req.variant)));
-        publish::publishArchive(m_root, text);
-        save(code, kept);
-        QFile::rename(env.filePath(archive), m_root + QStringLiteral("/SIM/done/") + archive);
+        moveFile(env.filePath(archive), done);
+        bill(code, done, today);
         ++billed;
     }
     return billed;
+}
+
+void Books::setAside(const QString& archive) const {
+    const QString folder = m_root + QStringLiteral("/SIM/repetidos/");
+    QDir().mkpath(folder);
+    const QString name = QFileInfo(archive).fileName();
+    QString target = folder + name;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder + name + QLatin1Char('.') + QString::number(n);
+    moveFile(archive, target);
+    qWarning("simulator: %s was billed before; set aside, not billed again", qPrintable(name));
+}
+
+void Books::bill(const QString& code, const QString& archive, const QDate& today) {
+    QTemporaryDir tmp;
+    const QString sendName = QFileInfo(archive).completeBaseName() + QStringLiteral(".txt");
+    quorlink::DescompactarArquivo(archive, tmp.path(), sendName);
+    QFile sent(tmp.filePath(sendName));
+    if (!sent.open(QIODevice::ReadOnly))
+        throw Error::user(kSource, QStringLiteral("Movimento ilegível: ") + archive);
+    std::vector<SimLife> current = lives(code);
+    applyMovement(current, readSendFile(sent.readAll()));
+    // The excluded lives are billed this once, then leave the books.
+    std::vector<SimLife> kept;
+    for (const SimLife& l : current) {
+        if (l.tpmov != 7)
+            kept.push_back(l);
+    }
+
+    FileRequest req;
+    req.kind = QLatin1Char('M');
+    req.code = code;
+    req.seed = quint32(nextInvoice(code));
+    req.invoice = int(req.seed);
+    req.today = today;
+    req.billed = current;
+    req.lives = int(current.size());
+    const QString text = tmp.filePath(QStringLiteral("M") + code + QStringLiteral(".txt"));
+    writeAll(text, encodeFile(layOut(buildRecords(req), req.variant)));
+    publish::publishArchive(m_root, text);
+    save(code, kept);
 }
 
 }  // namespace quorvel::insurer

@@ -59,10 +59,16 @@ public:
     QString publishInitialLoad(const QString& code, int lives, quint32 seed, const QDate& today);
 
     // Bills every movement waiting in ENV for CODE: one invoice archive in
-    // REC per movement, the movement moved to SIM/done. Returns how many.
+    // REC per movement, the movement moved to SIM/done first. Only whole
+    // archives under a send's name (CODE_yyyyMMddHHmmss.zsg) are taken; one
+    // whose name was billed before goes to SIM/repetidos unbilled. Every move
+    // is checked. Returns how many were billed.
     int billUploads(const QString& code, const QDate& today);
 
 private:
+    void bill(const QString& code, const QString& archive, const QDate& today);
+    void setAside(const QString& archive) const;
+
     QString m_root;
 };
 
