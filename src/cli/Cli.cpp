@@ -10,6 +10,16 @@
 
 namespace quorvel::cli {
 
+CliClock::CliClock() {
+    const QDateTime start = QDateTime::fromString(qEnvironmentVariable("QUORVEL_NOW"), Qt::ISODate);
+    if (start.isValid())
+        m_offsetMs = start.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
+}
+
+QDateTime CliClock::now() const {
+    return QDateTime::currentDateTime().addMSecs(m_offsetMs);
+}
+
 Context::Context(const QString& root, int answer)
     : session(db, ui, clock, Paths(root)), out(stdout), err(stderr) {
     if (answer >= 0) {

@@ -13,6 +13,19 @@
 
 namespace quorvel::cli {
 
+// The system's time, or for a scripted run that needs a given moment (two
+// sends within one second would share a send name) the time QUORVEL_NOW
+// holds (yyyy-MM-ddTHH:mm:ss), going on from there as the run goes on. A
+// value that is not such a time is ignored.
+class CliClock final : public Clock {
+public:
+    CliClock();
+    QDateTime now() const override;
+
+private:
+    qint64 m_offsetMs = 0;
+};
+
 // What every command gets: the installation, opened, and a user interaction
 // that prints messages to standard error and answers questions from
 // --yes / --no.
@@ -30,7 +43,7 @@ struct Context {
     bool envia = false;
 
     RecordingInteraction ui;
-    SystemClock clock;
+    CliClock clock;
     Database db{QStringLiteral("quorvel-cli")};
     Sessao session;
     QTextStream out;

@@ -34,10 +34,12 @@ struct Run {
     QString err;
 };
 
-Run cli(const QString& home, const QStringList& args) {
+Run cli(const QString& home, const QStringList& args, const QDateTime& at = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    if (at.isValid())
+        env.insert(QStringLiteral("QUORVEL_NOW"), at.toString(Qt::ISODate));
     p.setProcessEnvironment(env);
     p.start(test::binary(QStringLiteral("quorvel-cli")),
             QStringList{QStringLiteral("--home"), home, QStringLiteral("--yes")} + args);
@@ -195,9 +197,17 @@ void TestCliRoads::repeatedInvoiceThenTheNext() {
     QVERIFY(QDir(home + QStringLiteral("/REC")).entryList(QDir::Files).isEmpty());
     QCOMPARE(QDir(home + QStringLiteral("/REC/recusados")).entryList(QDir::Files).size(), 1);
 
-    // The next month's invoice goes through.
+    // The next month's invoice goes through. Its send gets a later second
+    // than the first one's, however fast the runs between them were.
+    const QStringList billed =
+        QDir(m_server->folder(QStringLiteral("SIM/done"))).entryList(QDir::Files);
+    QCOMPARE(billed.size(), 1);
+    const QDateTime firstSend = QDateTime::fromString(
+        billed.first().section(QLatin1Char('_'), 1).left(14), QStringLiteral("yyyyMMddHHmmss"));
+    QVERIFY(firstSend.isValid());
     excludeOne(home);
-    r = cli(home, {QStringLiteral("send"), kCode});
+    r = cli(home, {QStringLiteral("send"), kCode},
+            std::max(QDateTime::currentDateTime(), firstSend.addSecs(1)));
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(books.billUploads(kCode, QDate::currentDate()), 1);
     r = cli(home, {QStringLiteral("receive"), kCode});
