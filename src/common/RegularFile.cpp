@@ -41,6 +41,22 @@ RegularFile openRegularFile(const QString& path, qint64 maxBytes, QFile& f) {
     return RegularFile::Ok;
 }
 
+RegularFile openChosenFile(const QString& path, QFile& f) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? RegularFile::Missing : RegularFile::Unreadable;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return RegularFile::NotRegular;
+    }
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return RegularFile::Unreadable;
+    }
+    return RegularFile::Ok;
+}
+
 RegularFile readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes) {
     QFile f;
     const RegularFile r = openRegularFile(path, maxBytes, f);

@@ -18,6 +18,11 @@ enum class RegularFile { Ok, Missing, NotRegular, TooLarge, Unreadable };
 // MAXBYTES: the file may grow after it was opened.
 RegularFile openRegularFile(const QString& path, qint64 maxBytes, QFile& f);
 
+// Opens for reading in F a file the user chose (an HR file): a link the
+// user points at is followed, but what is opened must be a regular file,
+// and a FIFO or device is refused without waiting on it.
+RegularFile openChosenFile(const QString& path, QFile& f);
+
 // The whole of PATH into *BYTES, under the same rules.
 RegularFile readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes);
 

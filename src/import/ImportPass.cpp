@@ -94,8 +94,8 @@ bool difere(const MovimentoValores& row, const MovimentoValores& l, const Parame
            emissao(row.MOV_DOCTO_EMISS) != emissao(l.MOV_DOCTO_EMISS);
 }
 
-PassoDeImportacao::PassoDeImportacao(Sessao& s, bool massaToda, bool anterior)
-    : m_s(s), m_massaToda(massaToda), m_anterior(anterior) {
+PassoDeImportacao::PassoDeImportacao(Sessao& s, bool massaToda, bool anterior, QDate hoje)
+    : m_s(s), m_massaToda(massaToda), m_anterior(anterior), m_hoje(hoje) {
     m_destino.codigoSelecionado = s.CodSubgrupo;
     QString colunas;
     for (const QString& c : MovimentoValores::colunas())
@@ -166,7 +166,7 @@ void PassoDeImportacao::incluir(MovimentoValores v) {
     v.MOV_FLGIMPORT = QStringLiteral("S");
     v.MOV_FLGDUPL = QStringLiteral("S");
     v.MOV_CERTIFIC_TIT = 0;
-    const Money capital = Capital_Da_Vida(p, v.MOV_VALOR, idade(v.MOV_DTNASC, m_s.clock.today()));
+    const Money capital = Capital_Da_Vida(p, v.MOV_VALOR, idade(v.MOV_DTNASC, m_hoje));
     v.MOV_FLAG_PROPOSTA = sn(Verifica_DSA(p, 1, capital, Money()));
     TABELA_MOVIM_INCL(m_s.Conexao, m_s.ui, m_destino, v);
 }
@@ -179,7 +179,7 @@ void PassoDeImportacao::alterar(const MovimentoValores& row, MovimentoValores v)
     } else if (semDocumento(v)) {
         levarDocumento(row, v);
     }
-    if (!difere(row, v, p, m_s.clock.today(), m_anterior))
+    if (!difere(row, v, p, m_hoje, m_anterior))
         return;
     // A pending inclusion stays an inclusion, and its declaration is
     // judged as one.
@@ -187,7 +187,7 @@ void PassoDeImportacao::alterar(const MovimentoValores& row, MovimentoValores v)
     v.MOV_TPMOV = tipo;
     v.MOV_CERTIFIC = row.MOV_CERTIFIC;
     v.MOV_CERTIFIC_TIT = 0;
-    const Money capital = Capital_Da_Vida(p, v.MOV_VALOR, idade(v.MOV_DTNASC, m_s.clock.today()));
+    const Money capital = Capital_Da_Vida(p, v.MOV_VALOR, idade(v.MOV_DTNASC, m_hoje));
     const Money anterior =
         tipo == 1 ? Money()
                   : Money::fromUnits(Capital_Anterior(p, row.MOV_CAPITAL_ANT, row.MOV_VALOR));

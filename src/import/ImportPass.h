@@ -22,7 +22,8 @@ public:
     // ANTERIOR: the lines are in the previous standard layout (it carries
     // no PIS nor document). The marks (MOV_FLGDUPL 'N') must be reset first:
     // a row a line reached carries 'S', which finds a second line.
-    PassoDeImportacao(Sessao& s, bool massaToda, bool anterior);
+    // HOJE: the run's date, the one every age is taken on.
+    PassoDeImportacao(Sessao& s, bool massaToda, bool anterior, QDate hoje);
 
     // One parsed line: includes, alters, excludes or sets it aside. Each
     // life is looked up as its line comes, so that memory does not grow with
@@ -47,6 +48,7 @@ private:
     Sessao& m_s;
     bool m_massaToda;
     bool m_anterior;
+    QDate m_hoje;
     DestinoMovimento m_destino;
     QString m_selecao;
     // Lives a line reached that have no row: a pending inclusion an

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "common/Clock.h"
 #include "common/Dates.h"
 #include "common/DurableFile.h"
 #include "common/Paths.h"
+#include "common/RegularFile.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "import/ClientLayout.h"
@@ -85,14 +87,16 @@ ImportacaoRH::Resultado ImportacaoRH::importar(const QString& caminho,
 ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
     Database& db = m_s.Conexao;
     const Parametros& p = m_s.parametros;
+    // Opened first: a path that is no file (a folder, a FIFO that would
+    // never end) costs no backup and never hangs the screen.
+    QFile arquivo;
+    if (openChosenFile(caminho, arquivo) != RegularFile::Ok)
+        throw Error::user(kOrigemImportacao,
+                          QStringLiteral("Arquivo não pôde ser aberto: ") + caminho);
     if (!Backup_Banco(m_s) && !m_s.ui.ask(kPerguntaSemBackup, Icon::Question, kTitle, Answer::No)) {
         m_s.ui.message(kNaoEfetuada, Icon::None, kTitle);
         return Resultado::Recusado;
     }
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Error::user(kOrigemImportacao,
-                          QStringLiteral("Arquivo não pôde ser aberto: ") + caminho);
     std::optional<LayoutProprio> layout;
     if (p.SBG_TPIMPORT == 2) {
         m_layoutProprio = true;
@@ -109,6 +113,9 @@ ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
     // all in one transaction: a file with errors, or any failure, leaves
     // the movement as it was. Lines are imported even after an error, so
     // that a spouse's titular is looked for where the import would put it.
+    // One run, one date: a run that crosses midnight judges every line by
+    // the day it started, and the clock is not asked again per line.
+    const FixedClock relogio(m_s.clock.now());
     ResultadoValidacao res;
     {
         Transaction tx(db);
@@ -117,7 +124,7 @@ ImportacaoRH::Resultado ImportacaoRH::executar(const QString& caminho) {
         if (m_massaToda)
             db.exec(QStringLiteral("UPDATE MOVIMENTO SET MOV_FLGIMPORT = '' WHERE MOV_CODSBG = ?"),
                     {m_s.CodSubgrupo});
-        res = layout ? passarProprio(arquivo, *layout) : passarPadrao(arquivo);
+        res = layout ? passarProprio(arquivo, *layout, relogio) : passarPadrao(arquivo, relogio);
         if (res.valido())
             tx.commit();
     }
@@ -146,15 +153,15 @@ void ImportacaoRH::mostrarErros(const ResultadoValidacao& res) {
     m_vista = Vista::Erros;
 }
 
-ResultadoValidacao ImportacaoRH::passarPadrao(QFile& arquivo) {
+ResultadoValidacao ImportacaoRH::passarPadrao(QFile& arquivo, const Clock& relogio) {
     const Parametros& p = m_s.parametros;
     const LayoutPadrao layout = layoutDaValidacao(p.SBG_TPIMPORT);
-    PassoDeImportacao passo(m_s, m_massaToda, layout == LayoutPadrao::Anterior);
+    PassoDeImportacao passo(m_s, m_massaToda, layout == LayoutPadrao::Anterior, relogio.today());
     const TitularPresente presente = [&passo](qint64 id) { return passo.titularPresente(id); };
     ResultadoValidacao res;
     passar(arquivo, [&](const QByteArray& linha, const LinhaLida& lida) {
         const RegistroImportacao r =
-            validarLinhaPadrao(layout, linha, lida, p, m_s.clock, res, presente);
+            validarLinhaPadrao(layout, linha, lida, p, relogio, res, presente);
         if (r.erros.isEmpty())
             passo.linha(r);
     });
@@ -162,12 +169,13 @@ ResultadoValidacao ImportacaoRH::passarPadrao(QFile& arquivo) {
     return res;
 }
 
-ResultadoValidacao ImportacaoRH::passarProprio(QFile& arquivo, const LayoutProprio& layout) {
+ResultadoValidacao ImportacaoRH::passarProprio(QFile& arquivo, const LayoutProprio& layout,
+                                               const Clock& relogio) {
     const Parametros& p = m_s.parametros;
     // The converted lines are read back as the current layout's.
-    PassoDeImportacao passo(m_s, m_massaToda, false);
+    PassoDeImportacao passo(m_s, m_massaToda, false, relogio.today());
     const TitularPresente presente = [&passo](qint64 id) { return passo.titularPresente(id); };
-    ConversaoPropria conversao(layout, p, m_s.clock);
+    ConversaoPropria conversao(layout, p, relogio);
     // Kept beside the data for whoever compares it with the file.
     const QString caminho = caminhoArquivoProprio(m_s.paths, m_s.CodSubgrupo);
     QSaveFile intermediario(caminho);
@@ -180,8 +188,8 @@ ResultadoValidacao ImportacaoRH::passarProprio(QFile& arquivo, const LayoutPropr
             return;
         if (l.noArquivo)
             intermediario.write(l.linha + "\r\n");
-        RegistroImportacao r = lerLinhaAtual(l.linha, p, m_s.clock);
-        aplicarRegraDoDocumento(r, p, m_s.clock);
+        RegistroImportacao r = lerLinhaAtual(l.linha, p, relogio);
+        aplicarRegraDoDocumento(r, p, relogio);
         passo.linha(r);
     });
     concluir(passo);

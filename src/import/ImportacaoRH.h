@@ -13,8 +13,9 @@
 class QFile;
 
 namespace quorvel {
+class Clock;
 class Sessao;
-}
+}  // namespace quorvel
 
 // The HR file import of the maintenance screen: reads the file as a stream,
 // validating every line and reconciling it with the subgroup's movement in
@@ -97,8 +98,9 @@ public:
 
 private:
     Resultado executar(const QString& caminho);
-    ResultadoValidacao passarPadrao(QFile& arquivo);
-    ResultadoValidacao passarProprio(QFile& arquivo, const LayoutProprio& layout);
+    ResultadoValidacao passarPadrao(QFile& arquivo, const Clock& relogio);
+    ResultadoValidacao passarProprio(QFile& arquivo, const LayoutProprio& layout,
+                                     const Clock& relogio);
     void passar(QFile& arquivo, const PorLinha& fn);
     void concluir(const PassoDeImportacao& passo);
     void mostrarErros(const ResultadoValidacao& res);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QtTest>
 
 #include "common/Cp1252.h"
@@ -27,6 +29,8 @@ private slots:
     void falhaAoExcluirDesfazTudo();
     void arquivoRecusadoNaoGravaNada();
     void semArquivo();
+    void caminhoQueNaoEArquivo_data();
+    void caminhoQueNaoEArquivo();
     void perguntaMassaToda();
     void layoutProprioSemDefinicao();
     void layoutProprio();
@@ -435,6 +439,34 @@ void TestImportacao::semArquivo() {
     QCOMPARE(a.inst.ui.shown.front().icon, Icon::Warning);
     QCOMPARE(a.inst.ui.shown.front().title,
              QStringLiteral("TREVALINOS - Movimentação Eletrônica de Segurados"));
+}
+
+void TestImportacao::caminhoQueNaoEArquivo_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("pasta") << QStringLiteral("pasta");
+    QTest::newRow("fifo sem quem escreva") << QStringLiteral("fifo");
+    QTest::newRow("ausente") << QStringLiteral("ausente");
+    QTest::newRow("dispositivo") << QStringLiteral("dispositivo");
+}
+
+// A path that is no regular file is refused at once: the run neither waits
+// on a FIFO nor reads a device without end, and no backup is taken for it.
+void TestImportacao::caminhoQueNaoEArquivo() {
+    QFETCH(QString, tipo);
+    Ambiente a;
+    inserir(a.inst, vidaDe(1001, QStringLiteral("ANA"), 0, 50000));
+    QString caminho = a.inst.root() + QStringLiteral("/RH");
+    if (tipo == QLatin1String("pasta"))
+        QVERIFY(QDir().mkpath(caminho));
+    else if (tipo == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+    else if (tipo == QLatin1String("dispositivo"))
+        caminho = QStringLiteral("/dev/zero");
+    ImportacaoRH imp = a.logica();
+    QCOMPARE(imp.importar(caminho, false), R::Falhou);
+    QCOMPARE(a.erros, QStringList{QStringLiteral("Arquivo não pôde ser aberto: ") + caminho});
+    QVERIFY(!QFileInfo::exists(a.inst.session.paths.backup()));
+    QCOMPARE(a.inst.db.count(QStringLiteral("SELECT count(*) FROM MOVIMENTO")), qint64(1));
 }
 
 void TestImportacao::perguntaMassaToda() {
