@@ -12,7 +12,7 @@ namespace {
 
 void imprimir(Context& ctx, const QList<importacao::LinhaDeErro>& linhas) {
     for (const importacao::LinhaDeErro& l : linhas)
-        ctx.out << l.nome << '\t' << l.erros << '\n';
+        ctx.out << l.linha << '\t' << l.nome << '\t' << l.erros << '\n';
     ctx.out.flush();
 }
 

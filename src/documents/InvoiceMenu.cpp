@@ -82,6 +82,13 @@ InvoiceMenu::Acao InvoiceMenu::ok(OpcaoFatura o) {
         m_s.ui.message(QStringLiteral("Selecione a opção desejada"), Icon::Warning, kTitle);
         return Acao::Nada;
     }
+    if (m_itens.isEmpty()) {
+        // Nothing to choose from: asking for a choice would send the clerk
+        // looking for a list that is empty.
+        m_s.ui.message(QStringLiteral("Não há fatura recebida para este subgrupo"), Icon::Warning,
+                       kTitle);
+        return Acao::Nada;
+    }
     if (m_escolhida < 0) {
         m_s.ui.message(QStringLiteral("Selecione a Fatura desejada"), Icon::Warning, kTitle);
         return Acao::Nada;

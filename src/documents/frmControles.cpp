@@ -213,8 +213,12 @@ frmControles::frmControles(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s)
 
     connect(m_ok, &QPushButton::clicked, this, [this] {
         const Opcao o = escolhida();
-        if (o == Opcao::Nenhuma || segunda())
+        if (segunda())
             return;
+        if (o == Opcao::Nenhuma) {
+            m_s.ui.message(QStringLiteral("Selecione a opção desejada"), Icon::Warning, kTitle);
+            return;
+        }
         auto* second = new frmControles2(m_s, o, this);
         second->move(0, 0);
         second->show();

@@ -159,6 +159,7 @@ LinhaPropria converterLinhaPropria(const QByteArray& linha, const LayoutProprio&
                                    const LinhaLida& lida, const TitularPresente& presente) {
     LinhaPropria out;
     RegistroImportacao& r = out.registro;
+    r.numeroDaLinha = lida.numero;
     ResultadoValidacao res;
     const int anoAtual = clock.today().year();
     // A field of width 0 is absent and takes its default.

@@ -126,7 +126,7 @@ void PassoDeImportacao::linha(const RegistroImportacao& r) {
     const bool exclusao = r.tipoMovimento == QStringLiteral("3");
     const Chave chave{v.MOV_IDENT, v.MOV_TIPO};
     if (m_semLinha.contains(chave)) {
-        m_desprezadas.append({v.MOV_NOME, kDuplicada});
+        m_desprezadas.append({r.numeroDaLinha, v.MOV_NOME, kDuplicada});
         return;
     }
     const std::optional<MovimentoValores> row = ler(v.MOV_IDENT, v.MOV_TIPO);
@@ -134,7 +134,7 @@ void PassoDeImportacao::linha(const RegistroImportacao& r) {
         // Excluding a life the movement does not hold would include it.
         if (exclusao) {
             m_semLinha.insert(chave);
-            m_desprezadas.append({v.MOV_NOME, kExclusaoNaoEncontrada});
+            m_desprezadas.append({r.numeroDaLinha, v.MOV_NOME, kExclusaoNaoEncontrada});
             return;
         }
         incluir(std::move(v));
@@ -142,7 +142,7 @@ void PassoDeImportacao::linha(const RegistroImportacao& r) {
     }
     // Marked by a line before (an inclusion is written marked).
     if (row->MOV_FLGDUPL == QStringLiteral("S")) {
-        m_desprezadas.append({v.MOV_NOME, kDuplicada});
+        m_desprezadas.append({r.numeroDaLinha, v.MOV_NOME, kDuplicada});
         return;
     }
     if (exclusao) {

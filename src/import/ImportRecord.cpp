@@ -34,7 +34,7 @@ void ResultadoValidacao::falha(RegistroImportacao& r, unsigned kind, QStringView
 
 void ResultadoValidacao::registra(const RegistroImportacao& r) {
     if (!r.erros.isEmpty())
-        erros.append({r.MOV_NOME, r.erros});
+        erros.append({r.numeroDaLinha, r.MOV_NOME, r.erros});
 }
 
 }  // namespace quorvel::importacao

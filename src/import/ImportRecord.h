@@ -46,6 +46,10 @@ struct RegistroImportacao {
     // The error texts of the failed rules, in rule order.
     QString erros;
 
+    // The line's number in the file (from 1), so that every listed row can
+    // be found in it, a row without a name too.
+    qint64 numeroDaLinha = 0;
+
     bool operator==(const RegistroImportacao&) const = default;
 };
 
@@ -86,6 +90,7 @@ using TitularPresente = std::function<bool(qint64 ident)>;
 
 // A row of the error list: the record's name and its error texts.
 struct LinhaDeErro {
+    qint64 linha = 0;  // the line's number in the file, from 1
     QString nome;
     QString erros;
     bool operator==(const LinhaDeErro&) const = default;

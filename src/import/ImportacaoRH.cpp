@@ -189,6 +189,7 @@ ResultadoValidacao ImportacaoRH::passarProprio(QFile& arquivo, const LayoutPropr
         if (l.noArquivo)
             intermediario.write(l.linha + "\r\n");
         RegistroImportacao r = lerLinhaAtual(l.linha, p, relogio);
+        r.numeroDaLinha = lida.numero;
         aplicarRegraDoDocumento(r, p, relogio);
         passo.linha(r);
     });

@@ -282,6 +282,7 @@ RegistroImportacao validarLinhaPadrao(LayoutPadrao layout, const QByteArray& lin
     } catch (const Error& e) {
         throw e.relabelled(QString::fromUtf16(kOrigemLayout));
     }
+    r.numeroDaLinha = lida.numero;
     validarRegistroPadrao(r, p, clock, res, lida.numero, presente);
     return r;
 }

@@ -31,10 +31,11 @@ const QString kAcima = QStringLiteral("..");
 
 Tabela tabelaDeErros(const QList<LinhaDeErro>& linhas) {
     Tabela t;
-    t.titulos = {QStringLiteral("Nome"), QStringLiteral("Local dos Erros")};
+    t.titulos = {QStringLiteral("Linha"), QStringLiteral("Nome"),
+                 QStringLiteral("Local dos Erros")};
     t.linhas.reserve(linhas.size());
     for (const LinhaDeErro& l : linhas)
-        t.linhas.append({l.nome, l.erros});
+        t.linhas.append({QString::number(l.linha), l.nome, l.erros});
     return t;
 }
 

@@ -105,6 +105,7 @@ void TestCliImport::recusas() {
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains(QStringLiteral("Há problemas nos dados abaixo do arq. a importar: ")));
     QCOMPARE(linhas(r.out).size(), 1);
+    QVERIFY(linhas(r.out).first().startsWith(QStringLiteral("4\t")));
     QVERIFY(linhas(r.out).first().contains(QStringLiteral("\tTipo Mov. / ")));
     QCOMPARE(contar(home), 0);
 

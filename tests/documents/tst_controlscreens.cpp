@@ -135,7 +135,9 @@ void TestControlScreens::firstScreenWithNoOptionChosen() {
         QVERIFY(!first.opcao(o)->isChecked());
     first.ok()->click();
     QVERIFY(!first.segunda());
-    QVERIFY(inst.ui.shown.empty());
+    QCOMPARE(inst.ui.texts(), QStringList{QStringLiteral("Selecione a opção desejada")});
+    QCOMPARE(inst.ui.shown.back().icon, Icon::Warning);
+    QCOMPARE(inst.ui.shown.back().title, kTitle);
 }
 
 void TestControlScreens::controlListOpensAndFecharCloses() {

@@ -35,6 +35,7 @@ private slots:
     void singleInvoiceIsChosenAtOnce();
     void displayAndSuffixComeFromTheRowNotTheText();
     void okRefusesInTheOrderOfItsChecks();
+    void noInvoiceSaysSoInsteadOfAskingForOne();
     void choosingNothingAsksForAnInvoice();
     void missingInvoiceIsNotFound();
     void slipFlag_data();
@@ -116,6 +117,18 @@ void TestInvoiceMenu::okRefusesInTheOrderOfItsChecks() {
         QCOMPARE(s.icon, Icon::Warning);
         QCOMPARE(s.title, kTitle);
     }
+}
+
+void TestInvoiceMenu::noInvoiceSaysSoInsteadOfAskingForOne() {
+    test::Installation t;
+    test::insertSubgroup(t.db, test::kCodigo, QStringLiteral("EMPRESA"));
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    InvoiceMenu m(t.session);
+    m.abrir();
+    QCOMPARE(m.ok(OpcaoFatura::Demonstrativo), InvoiceMenu::Acao::Nada);
+    QCOMPARE(t.ui.texts(),
+             QStringList{QStringLiteral("Não há fatura recebida para este subgrupo")});
+    QCOMPARE(t.ui.shown.back().icon, Icon::Warning);
 }
 
 void TestInvoiceMenu::choosingNothingAsksForAnInvoice() {

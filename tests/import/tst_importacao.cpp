@@ -192,8 +192,8 @@ void TestImportacao::linhasContraOMovimento() {
     QCOMPARE(imp.vista(), V::Desprezados);
     QCOMPARE(imp.legenda(), QStringLiteral("Segurados Desprezados "));
     const QList<importacao::LinhaDeErro> esperadas{
-        {QStringLiteral("HELENA"), importacao::kExclusaoNaoEncontrada},
-        {QStringLiteral("ANA"), QStringLiteral("Identificação duplicada")}};
+        {8, QStringLiteral("HELENA"), importacao::kExclusaoNaoEncontrada},
+        {11, QStringLiteral("ANA"), QStringLiteral("Identificação duplicada")}};
     QCOMPARE(imp.lista(), esperadas);
 
     // Unchanged: only marked as matched.
@@ -425,7 +425,8 @@ void TestImportacao::arquivoRecusadoNaoGravaNada() {
                             "Importação não efetuada!\r\n"));
     QCOMPARE(imp.vista(), V::Erros);
     QCOMPARE(imp.legenda(), QStringLiteral("Erros do Arquivo a ser Importado"));
-    const QList<importacao::LinhaDeErro> esperadas{{QString(), QStringLiteral("Nome / Sexo / ")}};
+    const QList<importacao::LinhaDeErro> esperadas{
+        {2, QString(), QStringLiteral("Nome / Sexo / ")}};
     QCOMPARE(imp.lista(), esperadas);
     QCOMPARE(imp.continuar(), V::Fim);
 }
@@ -536,7 +537,8 @@ void TestImportacao::layoutProprio() {
 
     ImportacaoRH falha = a.logica();
     QCOMPARE(falha.importar(a.arquivo({boa, sem}), false), R::ComErros);
-    const QList<importacao::LinhaDeErro> esperadas{{QString(), QStringLiteral("Nome / Sexo / ")}};
+    const QList<importacao::LinhaDeErro> esperadas{
+        {2, QString(), QStringLiteral("Nome / Sexo / ")}};
     QCOMPARE(falha.lista(), esperadas);
     QCOMPARE(falha.continuar(), V::Layout);
     QVERIFY(!falha.layout().isEmpty());

@@ -134,10 +134,14 @@ void TestManutencao::errosEContinuar() {
     QVERIFY(!t.tela->voltar()->isVisible());
     QVERIFY(!t.tela->digitacao()->isVisible());
     QAbstractItemModel* m = t.tela->lista()->model();
-    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
-    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Local dos Erros"));
+    // A row without a name is still found in the file by its line.
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Linha"));
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Local dos Erros"));
     QCOMPARE(m->rowCount(), 1);
-    QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Nome / "));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
+    QCOMPARE(m->index(0, 1).data().toString(), QString());
+    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Nome / "));
     t.tela->continuar()->click();
     apagarAdiados();
     QVERIFY(t.tela.isNull());  // back to the main panel

@@ -402,7 +402,7 @@ void TestStandardLayout::fileLinesAndBlankLines() {
     const ResultadoValidacao res = validarArquivoPadrao(file, params(), clock);
     QCOMPARE(res.tipos, unsigned(Nome));
     QCOMPARE(res.erros.size(), 1);
-    QCOMPARE(res.erros.first(), (LinhaDeErro{QString(), QStringLiteral("Nome / ")}));
+    QCOMPARE(res.erros.first(), (LinhaDeErro{2, QString(), QStringLiteral("Nome / ")}));
     QVERIFY(validarArquivoPadrao(currentLine() + "\r\n\r\n", params(), clock).valido());
 }
 
