@@ -23,8 +23,12 @@ QValidator::State CharFilter::validate(QString& input, int& pos) const {
     kept.reserve(input.size());
     int newPos = pos;
     for (qsizetype i = head; i < input.size() - tail; ++i) {
-        if (accepts(input.at(i))) {
-            kept += input.at(i);
+        const QChar c = input.at(i);
+        const QChar other = accepts(c) ? QChar() : instead(c);
+        if (accepts(c)) {
+            kept += c;
+        } else if (!other.isNull() && accepts(other)) {
+            kept += other;
         } else if (i < pos) {
             --newPos;
         }
@@ -79,6 +83,13 @@ bool Filtra_Alfanumerico::accepts(QChar c) const {
     return c == QLatin1Char(' ') || isDigit(c) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c.unicode() == 0xFF;
+}
+
+QChar Filtra_Alfanumerico::instead(QChar c) const {
+    // The letter without its marks: the first of its canonical decomposition.
+    if (!c.isLetter() || c.decompositionTag() != QChar::Canonical)
+        return {};
+    return QString(c).normalized(QString::NormalizationForm_D).at(0);
 }
 
 }  // namespace quorvel

@@ -22,6 +22,8 @@ public:
 
 protected:
     virtual bool accepts(QChar c) const = 0;
+    // What a refused key may be typed as instead; a null QChar refuses it.
+    virtual QChar instead(QChar) const { return {}; }
 
 private:
     // The field's text after the last change, to tell what an edit added.
@@ -70,13 +72,16 @@ protected:
 };
 
 // Space, the digits, A to Z and a to z, and the character of code 255 ("ÿ");
-// punctuation and the other accented letters are refused.
+// punctuation is refused. Another accented letter is typed as its plain
+// letter ("Ã" as "A", "ç" as "c"): refusing it would misspell the name
+// without a word.
 class Filtra_Alfanumerico : public CharFilter {
 public:
     using CharFilter::CharFilter;
 
 protected:
     bool accepts(QChar c) const override;
+    QChar instead(QChar c) const override;
 };
 
 }  // namespace quorvel

@@ -105,14 +105,22 @@ void TestKeyFilters::typedKeys_data() {
                                 << "AB"
                                 << "7"
                                 << "AB7";
-    QTest::newRow("alfa cedilla") << "Alfanumerico"
-                                  << "AB"
-                                  << "ç"
-                                  << "AB";
-    QTest::newRow("alfa a tilde") << "Alfanumerico"
-                                  << "AB"
-                                  << "ã"
-                                  << "AB";
+    QTest::newRow("alfa cedilla as its letter") << "Alfanumerico"
+                                                << "AB"
+                                                << "ç"
+                                                << "ABc";
+    QTest::newRow("alfa a tilde as its letter") << "Alfanumerico"
+                                                << "AB"
+                                                << "ã"
+                                                << "ABa";
+    QTest::newRow("alfa accented name") << "Alfanumerico"
+                                        << ""
+                                        << "JOÃO D'ÁVILA"
+                                        << "JOAO DAVILA";
+    QTest::newRow("alfa letter with no plain form") << "Alfanumerico"
+                                                    << "AB"
+                                                    << "ßÆ"
+                                                    << "AB";
     QTest::newRow("alfa hyphen") << "Alfanumerico"
                                  << "AB"
                                  << "-"
@@ -160,7 +168,7 @@ void TestKeyFilters::pastedTextIsFiltered_data() {
                           << "DÁVILA ";
     QTest::newRow("alfanumerico") << "Alfanumerico"
                                   << "AÇÃO-12 b"
-                                  << "AO12 b";
+                                  << "ACAO12 b";
 }
 
 void TestKeyFilters::pastedTextIsFiltered() {
@@ -181,12 +189,12 @@ void TestKeyFilters::shownTextIsLeftAlone_data() {
     QTest::addColumn<int>("cursor");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("accents kept, accent typed refused") << "Alfanumerico"
-                                                        << "JOÃO" << 4 << "ÃS"
-                                                        << "JOÃOS";
+    QTest::newRow("accents kept, accent typed as its letter") << "Alfanumerico"
+                                                              << "JOÃO" << 4 << "ÃS"
+                                                              << "JOÃOAS";
     QTest::newRow("typed between loaded accents") << "Alfanumerico"
                                                   << "ÃÃ" << 1 << "Ã1"
-                                                  << "Ã1Ã";
+                                                  << "ÃA1Ã";
     QTest::newRow("apostrophe kept") << "Nome"
                                      << "D'ÁVILA" << 7 << "'2"
                                      << "D'ÁVILA";

@@ -146,7 +146,9 @@ void TestMovementScreens::entryScreenWiring() {
     p.identificacao()->setFocus();
     QTest::keyClicks(p.identificacao(), QStringLiteral("12345678909"));
     p.campo(CampoVida::Nome)->setFocus();
-    QTest::keyClicks(p.campo(CampoVida::Nome), QStringLiteral("ANA"));
+    // Accented keys go in as their plain letters; the apostrophe is refused.
+    QTest::keyClicks(p.campo(CampoVida::Nome), QStringLiteral("JOÃO D'ÁVILA"));
+    QCOMPARE(p.campo(CampoVida::Nome)->text(), QStringLiteral("JOAO DAVILA"));
     QTest::keyClicks(p.campo(CampoVida::Nascimento), QStringLiteral("10051980"));
     QCOMPARE(p.campo(CampoVida::Nascimento)->text(), QStringLiteral("10/05/1980"));
     p.estadoCivil()->setCurrentIndex(1);
@@ -162,6 +164,8 @@ void TestMovementScreens::entryScreenWiring() {
     QVERIFY2(inst.ui.hasText(QStringLiteral("Inclusao efetuada com Sucesso")),
              qPrintable(inst.ui.texts().join(QLatin1Char('|'))));
     QVERIFY(p.identificacao()->text().isEmpty());
+    QCOMPARE(inst.db.scalar(QStringLiteral("SELECT MOV_NOME FROM MOVIMENTO")).toString(),
+             QStringLiteral("JOAO DAVILA"));
     // The frame "Alteração" with its single value enabled only when chosen.
     p.botao(MovementEntry::Acao::Alterar)->trigger();
     QVERIFY(p.quadroAlteracao()->isVisible());
