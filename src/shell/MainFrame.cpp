@@ -177,14 +177,36 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void MainFrame::showHelp() {
-    // The page of the screen being worked on: the one at the right (or the
-    // screen inside it that has the focus), else the main screen.
-    const QWidget* from = m_right ? m_right.data() : static_cast<QWidget*>(m_mestre);
+QWidget* MainFrame::screenAtWork() const {
+    // Screens stand in the area side by side or over one another (the
+    // consultation, the print screen and the invoice viewer open over the
+    // screen that called them): the one with the focus is at work unless a
+    // screen raised after it covers it; then the one on top is. The main
+    // screen only when no other is open.
+    QList<QWidget*> screens;
+    for (QObject* o : m_area->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != m_figura && w != m_mestre && w->isVisible() && !w->isWindow())
+            screens.append(w);
+    }
+    if (screens.isEmpty())
+        screens.append(m_mestre);
     QWidget* focus = QApplication::focusWidget();
-    if (m_right && focus && m_right->isAncestorOf(focus))
-        from = focus;
-    auto* w = new HelpWindow(m_helpDir, HelpWindow::pageFor(m_helpDir, from), this);
+    for (qsizetype i = 0; focus && i < screens.size(); ++i) {
+        if (screens.at(i) != focus && !screens.at(i)->isAncestorOf(focus))
+            continue;
+        const QRect r = screens.at(i)->geometry();
+        bool covered = false;
+        for (qsizetype j = i + 1; j < screens.size(); ++j)
+            covered = covered || screens.at(j)->geometry().intersects(r);
+        if (!covered)
+            return focus;
+    }
+    return screens.back();
+}
+
+void MainFrame::showHelp() {
+    auto* w = new HelpWindow(m_helpDir, HelpWindow::pageFor(m_helpDir, screenAtWork()), this);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
 }

@@ -32,6 +32,9 @@ public:
     // Puts SCREEN at the right; null brings the picture panel back.
     void showRight(QWidget* screen);
     QWidget* rightScreen() const { return m_right; }
+    // Where F1 looks for its page: the focused widget of the screen being
+    // worked on, or the screen on top.
+    QWidget* screenAtWork() const;
 
     // Each function screen registers how it is made; a toolbar button
     // without one stays disabled. The screen closes itself (its widget is

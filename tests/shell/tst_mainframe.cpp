@@ -324,6 +324,28 @@ void TestMainFrame::f1OpensThePageOfTheScreenAtWork() {
     QCOMPARE(shownPage(), QStringLiteral("frmPrincipal.html"));
     field->setFocus();
     QCOMPARE(shownPage(), QStringLiteral("frmConexao.html"));
+    // A screen opened over the one with the focus (the consultation, the
+    // print screen, the invoice viewer stand in the area beside it): the
+    // one on top is at work.
+    QWidget* area = screen->parentWidget();
+    auto* over = new QWidget(area);
+    over->setObjectName(QStringLiteral("frmVisualizaFatura"));
+    over->setGeometry(0, 0, area->width(), area->height());
+    over->show();
+    over->raise();
+    QVERIFY(field->hasFocus());
+    QCOMPARE(shownPage(), QStringLiteral("frmVisualizaFatura.html"));
+    delete over;
+    // One beside it that covers only the main panel (the follow-along
+    // list): the focused screen stays at work.
+    auto* beside = new QWidget(area);
+    beside->setObjectName(QStringLiteral("frmConsulta"));
+    beside->setGeometry(0, 0, screen->x() - 1, 50);
+    beside->show();
+    beside->raise();
+    field->setFocus();
+    QCOMPARE(shownPage(), QStringLiteral("frmConexao.html"));
+    delete beside;
     // A screen without a page: the index.
     screen->setObjectName(QStringLiteral("frmSemPagina"));
     QCOMPARE(shownPage(), QStringLiteral("index.html"));
