@@ -5,6 +5,7 @@
 #include "common/Clock.h"
 #include "common/Paths.h"
 #include "common/QtInteraction.h"
+#include "common/QtTranslations.h"
 #include "connlib/Atualizar.h"
 #include "connlib/Biblioteca.h"
 #include "database/Database.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Trevalinos"));
+    instalarTraducoesDoQt();
 
     const QString programDir = QCoreApplication::applicationDirPath();
     QtInteraction ui;

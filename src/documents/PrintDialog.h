@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -22,6 +24,8 @@ public:
 class SystemPrintDialog : public PrintDialog {
 public:
     bool choose(QPrinter& printer, QWidget* owner) override;
+    // The dialog CHOOSE shows, not yet shown.
+    static std::unique_ptr<QPrintDialog> make(QPrinter& printer, QWidget* owner);
 };
 
 // The printer current when a screen opened; empty when there is none.

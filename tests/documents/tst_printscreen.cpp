@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -7,8 +9,10 @@
 
 #include "ReportFixture.h"
 #include "app/Screens.h"
+#include "common/QtTranslations.h"
 #include "common/Twips.h"
 #include "connlib/Biblioteca.h"
+#include "documents/PrintDialog.h"
 #include "documents/frmImprimir.h"
 #include "import/frmManutencao.h"
 #include "movement/frmPrincipal.h"
@@ -34,6 +38,7 @@ private slots:
     void cancelPrintsNothingAndMarksNothing();
     void nothingToPrintIsSaid();
     void failureGoesToTheErrorReport();
+    void printDialogSpeaksPortugueseAndOffersNoRange();
 };
 
 namespace {
@@ -200,6 +205,31 @@ void TestPrintScreen::failureGoesToTheErrorReport() {
              qPrintable(report.text));
     QCOMPARE(test::flagsOfDeclarationRows(inst.db), (QStringList{"N", "N", "N", "N"}));
     QVERIFY(tela.isEnabled());
+}
+
+// The system's dialog as the clerk sees it: Qt's own texts in Portuguese and
+// no page range to choose (every page is printed whatever it would say).
+void TestPrintScreen::printDialogSpeaksPortugueseAndOffersNoRange() {
+    QVERIFY2(instalarTraducoesDoQt(), "qt6-translations-l10n is not installed");
+    QPrinter printer;
+    const std::unique_ptr<QPrintDialog> dialog =
+        documents::SystemPrintDialog::make(printer, nullptr);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // Its options opened, as the clerk opens them.
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text().startsWith(QStringLiteral("&Opções")))
+            b->click();
+    QStringList shown;
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisible())
+            shown << b->text();
+    QVERIFY2(shown.contains(QStringLiteral("Cancelar")), qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(QStringLiteral("&Imprimir")), qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(QStringLiteral("Agrupar")), qPrintable(shown.join(u'|')));
+    for (const QString& range : {QStringLiteral("Páginas de"), QStringLiteral("Páginas")})
+        QVERIFY2(!shown.contains(range), qPrintable(shown.join(u'|')));
+    dialog->reject();
 }
 
 QTEST_MAIN(TestPrintScreen)
