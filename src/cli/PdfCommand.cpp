@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
 #include "documents/Boletos.h"
+#include "documents/CompanyLines.h"
+#include "documents/IMPRIME_FATURA.h"
 #include "documents/StatementPdf.h"
 
 namespace quorvel::cli {
@@ -17,6 +19,12 @@ int cmdPdf(Context& ctx, const QStringList& args) {
     if (!ctx.openInstallation() || !selecionar(ctx, e.codigo))
         return Failed;
     try {
+        const QStringList chaves =
+            documents::IMPRIME_FATURA::exemplos(ctx.db, ctx.session.paths.settings(), e);
+        if (!chaves.isEmpty())
+            ctx.err << documents::LinhasEmpresa::avisoDeExemplos(chaves,
+                                                                 ctx.session.paths.settings())
+                    << Qt::endl;
         // The summary statement is written alone; the full run is the
         // invoice screen's: the slip, then the statement.
         const QStringList paths =

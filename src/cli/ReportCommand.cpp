@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "common/Error.h"
+#include "documents/CompanyLines.h"
 #include "documents/ImpressaoMovimento.h"
 
 namespace quorvel::cli {
@@ -26,6 +27,11 @@ int cmdReport(Context& ctx, const QStringList& args) {
     try {
         documents::ImpressaoMovimento impressao(ctx.session);
         documents::DestinoPdf destino(args.at(2));
+        const QStringList chaves = impressao.exemplos(*opcao);
+        if (!chaves.isEmpty())
+            ctx.err << documents::LinhasEmpresa::avisoDeExemplos(chaves,
+                                                                 ctx.session.paths.settings())
+                    << Qt::endl;
         if (impressao.imprimir(*opcao, destino) !=
             documents::ImpressaoMovimento::Resultado::Impresso)
             return Failed;

@@ -24,12 +24,16 @@ void RecordingInteraction::setBusy(bool busy) {
     busyDepth += busy ? 1 : -1;
 }
 
-void RecordingInteraction::progressStart(const QString& caption, const QString& label, int) {
+void RecordingInteraction::progressStart(const QString& caption, const QString& label,
+                                         int maximum) {
     progressOpen = true;
     progressLabels << caption << label;
+    progressMaximum = maximum;
+    progressValue = 0;
 }
 
-void RecordingInteraction::progressSet(int, const QString& label) {
+void RecordingInteraction::progressSet(int value, const QString& label) {
+    progressValue = value;
     if (!label.isEmpty())
         progressLabels << label;
 }

@@ -60,6 +60,28 @@ private:
     UserInteraction& m_ui;
 };
 
+// The progress display for a scope: closed however the scope ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(UserInteraction& ui) : m_ui(ui) {}
+    ~ProgressScope() {
+        if (m_open)
+            m_ui.progressEnd();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    // MAXIMUM 0: no count is known, the display only shows work goes on.
+    void start(const QString& caption, const QString& label, int maximum) {
+        m_ui.progressStart(caption, label, maximum);
+        m_open = true;
+    }
+
+private:
+    UserInteraction& m_ui;
+    bool m_open = false;
+};
+
 // Records what was shown and answers questions from a script: for tests and
 // for the command line.
 class RecordingInteraction : public UserInteraction {
@@ -94,6 +116,8 @@ public:
     std::vector<Shown> shown;
     QStringList statuses;
     QStringList progressLabels;
+    int progressMaximum = 0;  // of the last display started
+    int progressValue = 0;    // the last value set
     int busyDepth = 0;
     int keepAliveCalls = 0;
     bool progressOpen = false;

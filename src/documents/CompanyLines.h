@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace quorvel::documents {
 
@@ -38,6 +40,21 @@ struct LinhasEmpresa {
     // The insurer's line (financial layout) and the maker's (standard).
     QString linhaSeguradora() const;
     QString linhaFabricante() const;
+
+    // The keys a document would print at their example value (absent from
+    // the file, or holding the example): the statement's company line
+    // (FINANCEIRO: the insurer's, else the maker's), the declarations'
+    // insurer header (printed for a migrated subgroup only).
+    QStringList exemplosNaFatura(bool financeiro) const;
+    QStringList exemplosNaDeclaracao(bool migrado) const;
+
+    // What to tell before such a document is made: which keys of
+    // SETTINGSFILE to fill.
+    static QString avisoDeExemplos(const QStringList& chaves, const QString& settingsFile);
+    // The question a screen asks before printing such a document.
+    static QString perguntaDeExemplos(const QStringList& chaves, const QString& settingsFile);
+
+    QSet<QString> exemplos;
 };
 
 }  // namespace quorvel::documents

@@ -153,12 +153,35 @@ qint64 IMPRIME_FATURA::fatInt(const char* column) const {
     return m_fatura.value(QLatin1String(column)).toLongLong();
 }
 
+namespace {
+
+bool ehMigrado(const QSqlRecord& parametro) {
+    return formato::texto(parametro.value(QLatin1String(db::SBG_MIGR_NTV))).trimmed() ==
+           QStringLiteral("S");
+}
+
+bool ehFinanceiro(const QSqlRecord& parametro, const QSqlRecord& fatura) {
+    return ehMigrado(parametro) &&
+           !formato::texto(fatura.value(QLatin1String(db::FAT_LANC_FINANC))).trimmed().isEmpty();
+}
+
+}  // namespace
+
+bool IMPRIME_FATURA::layoutFinanceiro(Database& db, const EntradaFatura& entrada) {
+    return ehFinanceiro(linhas::parametro(db, entrada.codigo, kSource),
+                        linhas::fatura(db, entrada, kSource));
+}
+
+QStringList IMPRIME_FATURA::exemplos(Database& db, const QString& settingsFile,
+                                     const EntradaFatura& entrada) {
+    return LinhasEmpresa::ler(settingsFile).exemplosNaFatura(layoutFinanceiro(db, entrada));
+}
+
 void IMPRIME_FATURA::carregar() {
-    using namespace db;
     m_parametro = linhas::parametro(m_db, m_entrada.codigo, kSource);
     m_fatura = linhas::fatura(m_db, m_entrada, kSource);
-    m_migrado = sbg(SBG_MIGR_NTV).trimmed() == QStringLiteral("S");
-    m_financeiro = m_migrado && !fat(FAT_LANC_FINANC).trimmed().isEmpty();
+    m_migrado = ehMigrado(m_parametro);
+    m_financeiro = ehFinanceiro(m_parametro, m_fatura);
 }
 
 bool IMPRIME_FATURA::IMPR_FATURA() {

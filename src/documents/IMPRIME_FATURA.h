@@ -45,6 +45,14 @@ public:
 
     // "123456.1": six digits of the invoice, a point, the re-invoice.
     static QString textoFatura(qint64 fatura, qint64 refatura);
+    // The statement of ENTRADA takes the financial layout (a migrated
+    // subgroup's invoice with financial entries), which prints the
+    // insurer's line instead of the maker's.
+    static bool layoutFinanceiro(Database& db, const EntradaFatura& entrada);
+    // The settings of SETTINGSFILE the statement of ENTRADA would print at
+    // their example value.
+    static QStringList exemplos(Database& db, const QString& settingsFile,
+                                const EntradaFatura& entrada);
 
     bool financeiro() const { return m_financeiro; }
 

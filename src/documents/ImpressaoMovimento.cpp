@@ -1,12 +1,15 @@
 #include "documents/ImpressaoMovimento.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
 
 #include "common/DurableFile.h"
 #include "common/Error.h"
 #include "common/Paths.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
+#include "documents/CompanyLines.h"
 #include "documents/DeclaracaoSaude.h"
 #include "documents/PdfDevice.h"
 #include "documents/RelacaoMovimento.h"
@@ -76,6 +79,31 @@ ImpressaoMovimento::Consulta ImpressaoMovimento::consulta(OpcaoImpressao o, cons
     return {sql, {codigo}};
 }
 
+QString ImpressaoMovimento::legenda(OpcaoImpressao o) {
+    switch (o) {
+        case OpcaoImpressao::Completa:
+            return QStringLiteral("Movimentação Completa");
+        case OpcaoImpressao::Erros:
+            return QStringLiteral("Movimentação com erro");
+        case OpcaoImpressao::Alfabetica:
+            return QStringLiteral("Relação Completa em ordem alfabética");
+        case OpcaoImpressao::Movimento:
+            return QStringLiteral("Relação Completa em ordem de movimento");
+        case OpcaoImpressao::Declaracao:
+            return QStringLiteral("Declaração de Saúde e Atividade");
+        case OpcaoImpressao::Nenhuma:
+            break;
+    }
+    return {};
+}
+
+QStringList ImpressaoMovimento::exemplos(OpcaoImpressao o) const {
+    if (o != OpcaoImpressao::Declaracao)
+        return {};
+    return LinhasEmpresa::ler(m_s.paths.settings())
+        .exemplosNaDeclaracao(m_s.parametros.SBG_MIGR_NTV == QLatin1String("S"));
+}
+
 QString ImpressaoMovimento::titulo(OpcaoImpressao o, const QString& codigo) {
     switch (o) {
         case OpcaoImpressao::Completa:
@@ -126,6 +154,9 @@ ImpressaoMovimento::Resultado ImpressaoMovimento::imprimir(OpcaoImpressao o,
     if (!device)
         return Resultado::Cancelado;
     const BusyScope busy(m_s.ui);
+    ProgressScope progresso(m_s.ui);
+    progresso.start(QString(), QStringLiteral("Imprimindo ") + legenda(o),
+                    int(std::min<size_t>(linhas.size(), INT_MAX)));
     const bool declaracao = o == OpcaoImpressao::Declaracao;
     std::vector<const MovimentoValores*> impressas;
     try {
@@ -140,8 +171,10 @@ ImpressaoMovimento::Resultado ImpressaoMovimento::imprimir(OpcaoImpressao o,
                     continue;
                 dsa.imprimir(v);
                 impressas.push_back(&v);
-                if (impressas.size() % kLinhasPorPausa == 0)
+                if (impressas.size() % kLinhasPorPausa == 0) {
+                    m_s.ui.progressSet(int(&v - linhas.data()) + 1);
                     m_s.ui.keepAlive();
+                }
             }
             m_paginas = int(impressas.size());
         } else {
@@ -157,6 +190,13 @@ ImpressaoMovimento::Resultado ImpressaoMovimento::imprimir(OpcaoImpressao o,
         throw e.relabelled(kSource);
     }
     marcar(impressas);
+    m_s.ui.message(declaracao ? QStringLiteral("Impressão concluída: %1 declaração(ões) de saúde "
+                                               "impressa(s) e marcada(s)")
+                                    .arg(m_marcadas)
+                              : QStringLiteral("Impressão concluída: %1, %2 página(s)")
+                                    .arg(legenda(o))
+                                    .arg(m_paginas),
+                   Icon::Information, kTitle);
     return Resultado::Impresso;
 }
 

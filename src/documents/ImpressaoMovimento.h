@@ -56,12 +56,17 @@ public:
     explicit ImpressaoMovimento(Sessao& s) : m_s(s) {}
 
     static Consulta consulta(OpcaoImpressao o, const QString& codigo);
+    // The option's caption on the print screen.
+    static QString legenda(OpcaoImpressao o);
+    // The company settings O would print at their example value.
+    QStringList exemplos(OpcaoImpressao o) const;
     static QString titulo(OpcaoImpressao o, const QString& codigo);
     // The rows of O, read whole before anything is printed or written.
     std::vector<MovimentoValores> ler(OpcaoImpressao o) const;
 
     // "OK": nothing to print shows "Não há itens a imprimir"; otherwise the
-    // document goes to DESTINO. Declarations are marked printed, all in one
+    // document goes to DESTINO under a progress display, and a message says
+    // what was printed. Declarations are marked printed, all in one
     // transaction, only after the document ended complete; a cancel or a
     // failure marks none. Raises quorvel::Error with the source
     // "Form Imprimir - Iniciar Impressão" (the document is dropped first).

@@ -2,13 +2,33 @@
 
 #include <QPrinter>
 
+#include "common/UserInteraction.h"
 #include "documents/Boletos.h"
+#include "documents/CompanyLines.h"
+#include "documents/IMPRIME_FATURA.h"
 #include "documents/PrintDialog.h"
 #include "documents/PrinterDevice.h"
 #include "documents/StatementPdf.h"
 #include "session/Sessao.h"
 
 namespace quorvel::documents {
+
+namespace {
+
+// The paper document of O, as the progress display and the end message
+// name it.
+QString documento(OpcaoFatura o) {
+    switch (o) {
+        case OpcaoFatura::Boleto:
+            return QStringLiteral("Ficha de Compensação");
+        case OpcaoFatura::Resumido:
+            return QStringLiteral("Demonstrativo da Fatura Resumido");
+        default:
+            return QStringLiteral("Demonstrativo da Fatura");
+    }
+}
+
+}  // namespace
 
 InvoicePrint::InvoicePrint(Sessao& s, PrintDialog& dialog, QString salva, Relatorio relatar,
                            QWidget* owner)
@@ -20,6 +40,14 @@ InvoicePrint::InvoicePrint(Sessao& s, PrintDialog& dialog, QString salva, Relato
 
 bool InvoicePrint::imprimir(OpcaoFatura o, const EntradaFatura& entrada, const QString& flag) {
     try {
+        if (o != OpcaoFatura::Boleto) {
+            const QStringList chaves =
+                IMPRIME_FATURA::exemplos(m_s.Conexao, m_s.paths.settings(), entrada);
+            if (!chaves.isEmpty() &&
+                !m_s.ui.ask(LinhasEmpresa::perguntaDeExemplos(chaves, m_s.paths.settings()),
+                            Icon::Warning, kTitle, Answer::No))
+                return false;
+        }
         if (o == OpcaoFatura::Pdf) {
             pdf(entrada);
             return true;
@@ -36,6 +64,8 @@ bool InvoicePrint::papel(OpcaoFatura o, const EntradaFatura& entrada, const QStr
     if (!choosePrinter(m_dialog, printer, m_salva, m_owner))
         return false;
     const BusyScope busy(m_s.ui);
+    ProgressScope progresso(m_s.ui);
+    progresso.start(QString(), QStringLiteral("Imprimindo ") + documento(o), 0);
     PrinterDevice device(printer);
     EntradaFatura e = entrada;
     e.resumido = o == OpcaoFatura::Resumido;
@@ -45,6 +75,9 @@ bool InvoicePrint::papel(OpcaoFatura o, const EntradaFatura& entrada, const QStr
     // A slip printed elsewhere was told to the user and is no failure.
     if (!completo && !(o == OpcaoFatura::Boleto && flag == QLatin1String("NAO")))
         throw Error::user(kFonteImpressao, QStringLiteral("A impressora recusou o documento."));
+    if (completo)
+        m_s.ui.message(QStringLiteral("Impressão concluída: ") + documento(o), Icon::Information,
+                       kTitle);
     return completo;
 }
 

@@ -32,6 +32,8 @@ public:
     // Runs option O (slip, statement, summary statement, PDF) for ENTRADA
     // with the slip-available FLAG. True when the run went to its end; false
     // after Cancel in the print dialog (no error) or a reported failure.
+    // Before a statement that would print a company setting still at its
+    // example value, asks whether to go on (No by default).
     bool imprimir(OpcaoFatura o, const EntradaFatura& entrada, const QString& flag);
 
 private:

@@ -74,8 +74,10 @@ void RelacaoMovimento::imprimir(const std::vector<MovimentoValores>& linhas) {
         linha(v);
         m_estado.linhaAtual += kPasso;
         ++m_estado.linhasNaPagina;
-        if (m_ui && ++feitas % kLinhasPorPausa == 0)
+        if (m_ui && ++feitas % kLinhasPorPausa == 0) {
+            m_ui->progressSet(feitas);
             m_ui->keepAlive();
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 #include "common/EnterTab.h"
 #include "common/Error.h"
 #include "common/Twips.h"
+#include "common/UserInteraction.h"
 #include "connlib/Erro.h"
+#include "documents/CompanyLines.h"
 #include "documents/PrinterDevice.h"
 #include "session/Sessao.h"
 
@@ -49,15 +51,10 @@ frmImprimir::frmImprimir(Sessao& s, std::unique_ptr<PrintDialog> dialog, QWidget
     auto* quadro = new QGroupBox(this);
     auto* opcoes = new QVBoxLayout(quadro);
     auto* grupo = new QButtonGroup(this);
-    const std::pair<OpcaoImpressao, QString> textos[] = {
-        {OpcaoImpressao::Completa, QStringLiteral("Movimentação Completa")},
-        {OpcaoImpressao::Erros, QStringLiteral("Movimentação com erro")},
-        {OpcaoImpressao::Alfabetica, QStringLiteral("Relação Completa em ordem alfabética")},
-        {OpcaoImpressao::Movimento, QStringLiteral("Relação Completa em ordem de movimento")},
-        {OpcaoImpressao::Declaracao, QStringLiteral("Declaração de Saúde e Atividade")},
-    };
-    for (const auto& [o, texto] : textos) {
-        auto* b = new QRadioButton(texto, quadro);
+    for (OpcaoImpressao o :
+         {OpcaoImpressao::Completa, OpcaoImpressao::Erros, OpcaoImpressao::Alfabetica,
+          OpcaoImpressao::Movimento, OpcaoImpressao::Declaracao}) {
+        auto* b = new QRadioButton(ImpressaoMovimento::legenda(o), quadro);
         grupo->addButton(b);
         opcoes->addWidget(b);
         m_opcoes[o] = b;
@@ -93,8 +90,14 @@ void frmImprimir::imprimir() {
     // Nothing re-enters while the document is made.
     setEnabled(false);
     try {
-        DestinoImpressora destino(*m_dialog, this);
-        m_logica.imprimir(escolhida(), destino);
+        const OpcaoImpressao o = escolhida();
+        const QStringList chaves = m_logica.exemplos(o);
+        if (chaves.isEmpty() ||
+            m_s.ui.ask(LinhasEmpresa::perguntaDeExemplos(chaves, m_s.paths.settings()),
+                       Icon::Warning, kTitle, Answer::No)) {
+            DestinoImpressora destino(*m_dialog, this);
+            m_logica.imprimir(o, destino);
+        }
     } catch (const Error& e) {
         quorlink::Erro().Tratar(e);
     }

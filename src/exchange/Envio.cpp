@@ -406,14 +406,7 @@ void ENVIO::gravarLinha(QByteArray& out, QByteArray& linha, const Row* r) const 
 }
 
 bool ENVIO::GerarTxt() {
-    struct ProgressScope {
-        UserInteraction& ui;
-        bool open = false;
-        ~ProgressScope() {
-            if (open)
-                ui.progressEnd();
-        }
-    } progress{m_s.ui};
+    ProgressScope progress(m_s.ui);
 
     try {
         m_nome.clear();
@@ -437,8 +430,7 @@ bool ENVIO::GerarTxt() {
             (m_longa ? QStringLiteral("00") : QString()) + code + QLatin1Char('_') +
             m_s.clock.now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
 
-        m_s.ui.progressStart(QString(), QStringLiteral("Aguarde"), int(rows));
-        progress.open = true;
+        progress.start(QString(), QStringLiteral("Aguarde"), int(rows));
 
         QByteArray conteudo;
         conteudo.reserve((rows + 2) * (m_largura + 2));

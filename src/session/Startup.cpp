@@ -45,13 +45,30 @@ QString Startup::codeOfEntry(const QString& entry) {
     return entry.left(15).trimmed();
 }
 
+namespace {
+
+// Why the data root's folders could not be made: a file in the place of
+// one of them is named, so that the user knows what to move away.
+QString pastaInutilizavel(const Paths& paths) {
+    for (const QString& pasta : {paths.root(), paths.envDir(), paths.recDir(), paths.logDir(),
+                                 paths.bkpDir(), paths.pdfDir(), paths.updDir()}) {
+        const QFileInfo info(pasta);
+        if (info.exists() && !info.isDir())
+            return QStringLiteral("Um arquivo ocupa o lugar da pasta ") + pasta +
+                   QStringLiteral(": mova-o ou renomeie-o");
+    }
+    return QStringLiteral("Pasta de dados inacessível: ") + paths.root();
+}
+
+}  // namespace
+
 bool Startup::openDatabase() {
     const QString path = m_s.paths.database();
     const bool fresh = !QFileInfo::exists(path);
     if (!m_s.paths.ensureFolders() || !m_s.Conexao.open(path)) {
         QString why = m_s.Conexao.lastError();
         if (why.isEmpty())
-            why = QStringLiteral("Pasta de dados inacessível: ") + m_s.paths.root();
+            why = pastaInutilizavel(m_s.paths);
         fatal(QStringLiteral("Falha na Abertura do Banco de Dados - \r\n") + why);
         return false;
     }

@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QtTest>
 
 #include "app/Screens.h"
+#include "documents/CompanyLines.h"
 #include "documents/InvoicePrint.h"
 #include "documents/SlipFixture.h"
 #include "documents/StatementFixture.h"
@@ -64,6 +66,16 @@ std::unique_ptr<test::ScriptedPrintDialog> paperTo(const QString& path) {
     return d;
 }
 
+// The company settings filled in, so that no statement asks about them.
+void preencherEmpresa(const test::Installation& t) {
+    QSettings s(t.session.paths.settings(), QSettings::IniFormat);
+    s.setValue(documents::chave::kSeguradoraEndereco, QStringLiteral("Av. Norte, 1, Recife - PE"));
+    s.setValue(documents::chave::kSeguradoraCnpj, QStringLiteral("11.111.111/0001-11"));
+    s.setValue(documents::chave::kFabricanteEndereco, QStringLiteral("Rua Sul, 2, Santos - SP"));
+    s.setValue(documents::chave::kFabricanteTelefone, QStringLiteral("(13) 3333-3333"));
+    s.setValue(documents::chave::kFabricanteCnpj, QStringLiteral("22.222.222/0001-22"));
+}
+
 }  // namespace
 
 class TestInvoiceScreens : public QObject {
@@ -83,10 +95,12 @@ private slots:
     void viewerOpensInFrontAndGoesBack();
     void viewerOfAMigratedSubgroup();
     void viewerNameFieldReloadsAfterAPause();
+    void exampleSettingsAreAskedAboutBeforeTheStatement();
 };
 
 void TestInvoiceScreens::cancelPrintsNothing() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -104,6 +118,7 @@ void TestInvoiceScreens::cancelPrintsNothing() {
 
 void TestInvoiceScreens::letterAndLandscapeComeBackA4Portrait() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -134,6 +149,7 @@ void TestInvoiceScreens::letterAndLandscapeComeBackA4Portrait() {
 
 void TestInvoiceScreens::summaryLeavesOutTheLivesWithoutMovement() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 0, QStringLiteral("SEM MOVIMENTO"));
     test::insertLife(t.db, 2, 1, QStringLiteral("INCLUIDA"));
@@ -161,6 +177,7 @@ void TestInvoiceScreens::summaryLeavesOutTheLivesWithoutMovement() {
 
 void TestInvoiceScreens::failedPdfRunThenPaperRunPrintsOnPaper() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -187,6 +204,7 @@ void TestInvoiceScreens::failedPdfRunThenPaperRunPrintsOnPaper() {
 
 void TestInvoiceScreens::failedPaperRunIsReportedAndLeavesNoFile() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     t.session.SelecionarSubgrupo(test::kCodigo);
     t.db.exec(QStringLiteral("DROP TABLE VIDAS"));
@@ -204,6 +222,7 @@ void TestInvoiceScreens::failedPaperRunIsReportedAndLeavesNoFile() {
 
 void TestInvoiceScreens::pdfRunWithSlipOfAnotherBranchWritesTheStatement() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db, {}, {{QStringLiteral("FAT_COD_BANCO"), QStringLiteral(" ")}});
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -229,6 +248,7 @@ void TestInvoiceScreens::paperSlipRunPrintsTheSlip_data() {
 void TestInvoiceScreens::paperSlipRunPrintsTheSlip() {
     QFETCH(bool, migrado);
     test::Installation t;
+    preencherEmpresa(t);
     if (migrado)
         test::insertLifeCompanySlip(t.db);
     else
@@ -256,6 +276,7 @@ void TestInvoiceScreens::paperSlipRunPrintsTheSlip() {
 
 void TestInvoiceScreens::pdfRunWritesSlipThenStatement() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertSlipInvoice(t.db);
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -275,6 +296,7 @@ void TestInvoiceScreens::pdfRunWritesSlipThenStatement() {
 
 void TestInvoiceScreens::screenOpensFromTheMainScreensButton() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     t.db.close();
     MainFrame frame(t.session, QString());
@@ -299,6 +321,7 @@ void TestInvoiceScreens::screenOpensFromTheMainScreensButton() {
 
 void TestInvoiceScreens::screenListsAndRefusesInOrder() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertRow(t.db, QStringLiteral("FATURA"),
                     {{QStringLiteral("FAT_CODSBG"), test::kCodigo},
@@ -338,6 +361,7 @@ void TestInvoiceScreens::screenListsAndRefusesInOrder() {
 
 void TestInvoiceScreens::viewerOpensInFrontAndGoesBack() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
     test::insertLife(t.db, 2, 3, QStringLiteral("BETO"));
@@ -379,6 +403,7 @@ void TestInvoiceScreens::viewerOpensInFrontAndGoesBack() {
 
 void TestInvoiceScreens::viewerOfAMigratedSubgroup() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db, {{QStringLiteral("SBG_MIGR_NTV"), QStringLiteral("S")}});
     test::insertLife(t.db, 1, 6, QStringLiteral("ANA"), {{QStringLiteral("VIDA_TP_MOV_ULT"), 2}});
     t.session.SelecionarSubgrupo(test::kCodigo);
@@ -400,6 +425,7 @@ void TestInvoiceScreens::viewerOfAMigratedSubgroup() {
 
 void TestInvoiceScreens::viewerNameFieldReloadsAfterAPause() {
     test::Installation t;
+    preencherEmpresa(t);
     test::insertInvoice(t.db);
     test::insertLife(t.db, 1, 0, QStringLiteral("D'ÁVILA"));
     test::insertLife(t.db, 2, 0, QStringLiteral("DAVI"));
@@ -411,6 +437,38 @@ void TestInvoiceScreens::viewerNameFieldReloadsAfterAPause() {
     QCOMPARE(v.grade()->model()->rowCount(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(v.grade()->model()->rowCount(), 1, 2000);
     QCOMPARE(v.grade()->model()->index(0, 3).data().toString(), QStringLiteral("D'ÁVILA"));
+    QVERIFY(r.erros.empty());
+}
+
+// The standard statement prints the maker's line: with its settings at
+// their example values the clerk is asked first, No by default, and No
+// prints nothing.
+void TestInvoiceScreens::exampleSettingsAreAskedAboutBeforeTheStatement() {
+    test::Installation t;
+    test::insertInvoice(t.db);
+    test::insertLife(t.db, 1, 1, QStringLiteral("ANA"));
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    const QString papel = QDir(t.root()).filePath(QStringLiteral("papel.pdf"));
+    const auto scripted = paperTo(papel);
+    test::ScriptedPrintDialog& dialog = *scripted;
+    Relatos r;
+    InvoicePrint run(t.session, dialog, QString(), r.relatorio());
+    const documents::EntradaFatura e{test::kCodigo, test::kFatura, test::kRefatura, false};
+    QVERIFY(!run.imprimir(OpcaoFatura::Demonstrativo, e, QStringLiteral("SIM")));
+    QCOMPARE(dialog.shown, 0);
+    QVERIFY(!QFileInfo::exists(papel));
+    QCOMPARE(t.ui.shown.size(), size_t(1));
+    QCOMPARE(t.ui.shown.front().kind, RecordingInteraction::Shown::Question);
+    QCOMPARE(t.ui.shown.front().byDefault, Answer::No);
+    QVERIFY2(t.ui.shown.front().text.contains(
+                 QStringLiteral("company/makerAddress, company/makerTelephone, company/makerCnpj")),
+             qPrintable(t.ui.shown.front().text));
+    // Yes prints it, and the end message says what was printed.
+    t.ui.answers = {true};
+    QVERIFY(run.imprimir(OpcaoFatura::Demonstrativo, e, QStringLiteral("SIM")));
+    QCOMPARE(dialog.shown, 1);
+    QVERIFY(QFileInfo::exists(papel));
+    QCOMPARE(t.ui.texts().last(), QStringLiteral("Impressão concluída: Demonstrativo da Fatura"));
     QVERIFY(r.erros.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QToolBar>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private slots:
     void nothingToPrintIsSaid();
     void failureGoesToTheErrorReport();
     void printDialogSpeaksPortugueseAndOffersNoRange();
+    void exampleCompanySettingsAreAskedAboutFirst();
 };
 
 namespace {
@@ -131,7 +133,16 @@ void TestPrintScreen::declarationsGoToTheChosenPrinter() {
     QCOMPARE(text.count(QStringLiteral("DECLARAÇÃO DE SAÚDE E ATIVIDADE")), 2);
     QVERIFY(text.contains(QStringLiteral("ASSINATURA DO PROPONENTE")));
     QCOMPARE(test::flagsOfDeclarationRows(inst.db), (QStringList{"S", "N", "S", "N"}));
-    QVERIFY(inst.ui.shown.empty());
+    // Under a progress display, closed at the end, and an end message that
+    // says what was printed.
+    QCOMPARE(
+        inst.ui.progressLabels,
+        (QStringList{QString(), QStringLiteral("Imprimindo Declaração de Saúde e Atividade")}));
+    QVERIFY(inst.ui.progressMaximum > 0);
+    QVERIFY(!inst.ui.progressOpen);
+    QCOMPARE(inst.ui.texts(),
+             QStringList{QStringLiteral(
+                 "Impressão concluída: 2 declaração(ões) de saúde impressa(s) e marcada(s)")});
     QVERIFY(tela.isEnabled());
 }
 
@@ -230,6 +241,50 @@ void TestPrintScreen::printDialogSpeaksPortugueseAndOffersNoRange() {
     for (const QString& range : {QStringLiteral("Páginas de"), QStringLiteral("Páginas")})
         QVERIFY2(!shown.contains(range), qPrintable(shown.join(u'|')));
     dialog->reject();
+}
+
+// A migrated subgroup's declarations print the insurer's header: with its
+// settings still at their example values the clerk is asked first (No
+// prints nothing), and told which settings to fill.
+void TestPrintScreen::exampleCompanySettingsAreAskedAboutFirst() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, test::kSubgrupo, QStringLiteral("METALÚRGICA AURORA"),
+                         {{QStringLiteral("SBG_MIGR_NTV"), QStringLiteral("S")}});
+    QCOMPARE(inst.session.SelecionarSubgrupo(test::kSubgrupo), Sessao::Selecao::Selecionado);
+    test::insertDeclarationRows(inst.db);
+    const QString pdf = QDir(inst.root()).filePath(QStringLiteral("dsa.pdf"));
+    auto dialog = toPdf(pdf);
+    test::ScriptedPrintDialog* d = dialog.get();
+    frmImprimir tela(inst.session, std::move(dialog));
+    tela.opcao(OpcaoImpressao::Declaracao)->click();
+    inst.ui.answers = {false};
+    tela.ok()->click();
+    QCOMPARE(d->shown, 0);
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(inst.ui.shown.size(), size_t(1));
+    QCOMPARE(inst.ui.shown.front().kind, RecordingInteraction::Shown::Question);
+    QCOMPARE(inst.ui.shown.front().byDefault, Answer::No);
+    QCOMPARE(inst.ui.shown.front().text,
+             QStringLiteral("Dados da empresa ainda com valores de exemplo, que sairão assim no "
+                            "documento: company/insurerCnpj, company/susepProcessVG, "
+                            "company/susepProcessAP. Preencha-os em ") +
+                 inst.session.paths.settings() + QStringLiteral(".\r\nImprimir assim mesmo?"));
+    QCOMPARE(test::flagsOfDeclarationRows(inst.db), (QStringList{"N", "N", "N", "N"}));
+
+    // Filled in: printed without a question.
+    {
+        QSettings s(inst.session.paths.settings(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("company/insurerCnpj"), QStringLiteral("11.111.111/0001-11"));
+        s.setValue(QStringLiteral("company/susepProcessVG"),
+                   QStringLiteral("15414.000001/2001-01"));
+        s.setValue(QStringLiteral("company/susepProcessAP"),
+                   QStringLiteral("15414.000002/2001-02"));
+    }
+    inst.ui.shown.clear();
+    tela.ok()->click();
+    QCOMPARE(d->shown, 1);
+    QVERIFY(QFileInfo::exists(pdf));
+    QCOMPARE(inst.ui.shown.front().kind, RecordingInteraction::Shown::Message);
 }
 
 QTEST_MAIN(TestPrintScreen)

@@ -34,6 +34,7 @@ private slots:
     void currentVersionGetsTodaysIndexes();
     void olderVersionRunsTheUpgrader();
     void unreadableDatabaseEnds();
+    void fileInPlaceOfAFolderIsNamed();
     void versionsCompareByNumber();
     void subgroupCodesAreElevenDigits();
 };
@@ -233,6 +234,22 @@ void TestStartup::unreadableDatabaseEnds() {
     QCOMPARE(inst.ui.shown.front().icon, Icon::Critical);
     QCOMPARE(inst.ui.shown.front().title, kTitle);
     QVERIFY(inst.ui.ended);
+}
+
+void TestStartup::fileInPlaceOfAFolderIsNamed() {
+    test::Installation inst(QDate(2026, 12, 12), false);
+    const QString pdf = inst.session.paths.pdfDir();
+    QDir(pdf).removeRecursively();
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Startup st(inst.session, [] { return false; });
+    QCOMPARE(st.run(), Startup::Outcome::Ended);
+    QCOMPARE(inst.ui.texts(),
+             QStringList{QStringLiteral("Falha na Abertura do Banco de Dados - \r\nUm arquivo "
+                                        "ocupa o lugar da pasta ") +
+                         pdf + QStringLiteral(": mova-o ou renomeie-o")});
+    QVERIFY(QFileInfo(pdf).isFile());
 }
 
 void TestStartup::versionsCompareByNumber() {
