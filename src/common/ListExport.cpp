@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "common/Dates.h"
 #include "common/DurableFile.h"
@@ -90,7 +91,14 @@ std::optional<Money> exportAmount(const QVariant& v) {
         return Money::fromDouble(v.toDouble());
     if (isNumber(v))
         return Money::fromUnits(v.toLongLong());
-    return Money::parse(v.toString());
+    // As shown: "1.234,56", "-0,05", "1234,5"; a dot never stands for the
+    // decimal point.
+    static const QRegularExpression shown(
+        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    const QString text = v.toString().trimmed();
+    if (!shown.match(text).hasMatch())
+        return std::nullopt;
+    return Money::parse(text);
 }
 
 std::optional<QDate> exportDate(const QVariant& v) {
@@ -111,7 +119,10 @@ std::optional<qint64> exportInteger(const QVariant& v) {
     if (isNumber(v) && v.typeId() != QMetaType::Double)
         return v.toLongLong();
     // A count shown with its thousands dots ("1.234").
+    static const QRegularExpression shown(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)$"));
     QString text = v.toString().trimmed();
+    if (!shown.match(text).hasMatch())
+        return std::nullopt;
     text.remove(QLatin1Char('.'));
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);

@@ -29,32 +29,6 @@ namespace {
 
 const QString kAcima = QStringLiteral("..");
 
-Tabela tabelaDeErros(const QList<LinhaDeErro>& linhas) {
-    Tabela t;
-    t.titulos = {QStringLiteral("Nome"), QStringLiteral("Local dos Erros")};
-    t.linhas.reserve(linhas.size());
-    for (const LinhaDeErro& l : linhas)
-        t.linhas.append({l.nome, l.erros});
-    return t;
-}
-
-Tabela tabelaDeAusentes(const QList<VidaAusente>& vidas) {
-    Tabela t;
-    t.titulos = {QStringLiteral("Ident"), QStringLiteral("Tipo"), QStringLiteral("Nome")};
-    t.linhas.reserve(vidas.size());
-    for (const VidaAusente& v : vidas)
-        t.linhas.append({QString::number(v.MOV_IDENT), QString::number(v.MOV_TIPO), v.MOV_NOME});
-    return t;
-}
-
-Tabela tabelaDoLayout(const QList<LinhaExibicao>& linhas) {
-    Tabela t;
-    t.titulos = colunasExibicao();
-    for (const LinhaExibicao& l : linhas)
-        t.linhas.append({l.campo, l.posInicial, l.tamanho, l.tipo, l.descricao});
-    return t;
-}
-
 }  // namespace
 
 frmManutencao::frmManutencao(Sessao& s, QWidget* parent)
@@ -257,14 +231,7 @@ void frmManutencao::mostrar(Vista v) {
     m_legenda->setVisible(!m_logica.legenda().isEmpty());
     m_lista->setVisible(lista);
     m_barra->setVisible(false);
-    if (v == Vista::Erros || v == Vista::Desprezados)
-        m_modelo->setTabela(tabelaDeErros(m_logica.lista()));
-    else if (v == Vista::Ausentes)
-        m_modelo->setTabela(tabelaDeAusentes(m_logica.ausentes()));
-    else if (v == Vista::Layout)
-        m_modelo->setTabela(tabelaDoLayout(m_logica.layout()));
-    else
-        m_modelo->setTabela({});
+    m_modelo->setTabela(m_logica.tabela());
     if (lista) {
         // Columns sized to their contents; the last one takes what is left.
         Ajusta_Colunas(m_lista, false);

@@ -66,10 +66,8 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
     auto* eg = new QGridLayout(exibir);
     eg->setContentsMargins(4, 2, 4, 2);
     eg->setVerticalSpacing(0);
-    const QString names[4] = {QStringLiteral("Todos"), QStringLiteral("Incluídos"),
-                              QStringLiteral("Alterados"), QStringLiteral("Excluídos")};
     for (int i = 0; i < 4; ++i) {
-        m_tipos[i] = new QRadioButton(names[i], exibir);
+        m_tipos[i] = new QRadioButton(MovementQuery::titulosDosTipos().at(i), exibir);
         m_contagens[i] = new QLabel(exibir);
         m_contagens[i]->setAlignment(Qt::AlignCenter);
         eg->addWidget(m_tipos[i], 0, i);

@@ -35,8 +35,9 @@ ExportList TestListExport::sample(Tabela& t) {
         {QStringLiteral("00000000191"), QStringLiteral("Ana\nMaria"), QStringLiteral("-0,05"),
          QStringLiteral("2000-02-29"), QStringLiteral("7")},
         // Cells that do not read as their column's kind stay as text.
-        {QStringLiteral("007"), QString(), QString(), QStringLiteral("sem data"),
-         QStringLiteral("n/d")},
+        // A dot never stands for the decimal point: 1500.5 is not 15.005,00.
+        {QStringLiteral("007"), QString(), QStringLiteral("1500.5"), QStringLiteral("sem data"),
+         QStringLiteral("12.34")},
     };
     return exportOf(QStringLiteral("Consulta"), t,
                     {ColumnKind::Text, ColumnKind::Text, ColumnKind::Amount, ColumnKind::Date,
@@ -79,8 +80,9 @@ void TestListExport::xlsxReadsBackCellByCell() {
         QStringLiteral("cell\tD3\td\t2000-02-29\tdd/mm/yyyy\t0"),
         QStringLiteral("cell\tE3\tn\t7\tGeneral\t0"),
         QStringLiteral("cell\tA4\ts\t007\tGeneral\t0"),
+        QStringLiteral("cell\tC4\ts\t1500.5\tGeneral\t0"),
         QStringLiteral("cell\tD4\ts\tsem data\tGeneral\t0"),
-        QStringLiteral("cell\tE4\ts\tn/d\tGeneral\t0"),
+        QStringLiteral("cell\tE4\ts\t12.34\tGeneral\t0"),
     };
     QCOMPARE(facts, expected);
     // Every column sized to its widest content: the name wider than the CPF.
@@ -102,7 +104,7 @@ void TestListExport::csvIsByteExact() {
         "01234567890;\"Concei\xC3\xA7\xC3\xA3o; \"\"Z\xC3\xA9\"\" Ara\xC3\xBAjo\";1234567,89;"
         "05/03/1980;1234\r\n"
         "00000000191;\"Ana\nMaria\";-0,05;29/02/2000;7\r\n"
-        "007;;;sem data;n/d\r\n";
+        "007;;1500.5;sem data;12.34\r\n";
     QCOMPARE(f.readAll(), expected);
     QCOMPARE(f.permissions(),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

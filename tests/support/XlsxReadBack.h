@@ -22,7 +22,8 @@ inline QStringList readXlsx(const QString& path) {
 }
 
 // The cells of a spreadsheet read back, a row a list: text as it is, a
-// number as Python writes it, a date as dd/MM/yyyy. Row 1 is the titles.
+// number as Python writes it, a date as dd/MM/yyyy, an empty cell empty.
+// Row 1 is the titles; every row is as wide as it.
 inline QList<QStringList> xlsxRows(const QString& path) {
     QList<QStringList> rows;
     for (const QString& line : readXlsx(path)) {
@@ -45,6 +46,10 @@ inline QList<QStringList> xlsxRows(const QString& path) {
         if (f.at(2) == QLatin1String("d"))
             value = QDate::fromString(value, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
         r[col - 1] = value;
+    }
+    for (QStringList& r : rows) {
+        while (!rows.isEmpty() && r.size() < rows.first().size())
+            r.append(QString());
     }
     return rows;
 }
