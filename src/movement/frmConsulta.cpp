@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/ExportButton.h"
 #include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "database/Database.h"
@@ -87,7 +88,9 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     m_sair = new QPushButton(QStringLiteral("Sair"), this);
+    m_exportar = botaoExportar(this);
     bottom->addStretch();
+    bottom->addWidget(m_exportar);
     bottom->addWidget(m_sair);
     layout->addLayout(bottom);
 
@@ -97,6 +100,7 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
         m_cpf->hide();
         exibir->hide();
         m_sair->hide();
+        m_exportar->hide();
     }
 
     m_pausa = new QTimer(this);
@@ -121,6 +125,7 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
         emit linhaEscolhida(m->index(i.row(), 0).data().toLongLong(),
                             m->index(i.row(), 1).data().toInt());
     });
+    connect(m_exportar, &QPushButton::clicked, this, &frmConsulta::exportarLista);
     connect(m_sair, &QPushButton::clicked, this, [this] {
         emit fechada();
         deleteLater();
@@ -150,6 +155,16 @@ void frmConsulta::buscaMudou() {
         CARREGA_DATAGRID(m_busca->text());
     else
         Carrega_Acompanhamento(m_busca->text());
+}
+
+void frmConsulta::exportarLista() {
+    // The grid reads its rows as they are scrolled to: the file gets them all.
+    QAbstractItemModel* m = m_grade->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    const QString nome = QStringLiteral("Consulta");
+    quorvel::exportarLista(this, m_s.ui, exportOf(nome, *m, MovementQuery::tiposDasColunas()),
+                           exportFileName(nome, m_s.CodSubgrupo, m_s.clock.today()));
 }
 
 void frmConsulta::CARREGA_DATAGRID(const QString& texto) {
