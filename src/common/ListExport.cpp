@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "common/Dates.h"
 #include "common/DurableFile.h"
@@ -35,6 +34,31 @@ bool isNumber(const QVariant& v) {
         default:
             return false;
     }
+}
+
+bool allDigits(QStringView t) {
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return !t.isEmpty();
+}
+
+// A whole number as shown: "-1.234.567" or "1234567"; a dot only between
+// groups of three digits.
+bool wholeAsShown(QStringView t) {
+    if (t.startsWith(QLatin1Char('-')))
+        t = t.mid(1);
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return allDigits(t);
+    if (dot == 0 || dot > 3 || !allDigits(t.left(dot)))
+        return false;
+    for (t = t.mid(dot); !t.isEmpty(); t = t.mid(4)) {
+        if (t.size() < 4 || t.at(0) != QLatin1Char('.') || !allDigits(t.mid(1, 3)))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,10 +117,10 @@ std::optional<Money> exportAmount(const QVariant& v) {
         return Money::fromUnits(v.toLongLong());
     // As shown: "1.234,56", "-0,05", "1234,5"; a dot never stands for the
     // decimal point.
-    static const QRegularExpression shown(
-        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
     const QString text = v.toString().trimmed();
-    if (!shown.match(text).hasMatch())
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const QStringView whole = QStringView(text).left(comma < 0 ? text.size() : comma);
+    if (!wholeAsShown(whole) || (comma >= 0 && !allDigits(QStringView(text).mid(comma + 1))))
         return std::nullopt;
     return Money::parse(text);
 }
@@ -119,9 +143,8 @@ std::optional<qint64> exportInteger(const QVariant& v) {
     if (isNumber(v) && v.typeId() != QMetaType::Double)
         return v.toLongLong();
     // A count shown with its thousands dots ("1.234").
-    static const QRegularExpression shown(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)$"));
     QString text = v.toString().trimmed();
-    if (!shown.match(text).hasMatch())
+    if (!wholeAsShown(text))
         return std::nullopt;
     text.remove(QLatin1Char('.'));
     bool ok = false;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "common/ExportWriters.h"
-#include "common/Formats.h"
 
 namespace quorvel {
 
@@ -52,6 +51,14 @@ private:
     lxw_workbook* m_wb = nullptr;
 };
 
+// The characters of N as shown with thousands dots ("-1.234.567": 10).
+int shownWidth(qint64 n) {
+    int digits = 1;
+    for (qint64 a = n < 0 ? -(n / 10) : n / 10; a > 0; a /= 10)
+        ++digits;
+    return digits + (digits - 1) / 3 + (n < 0 ? 1 : 0);
+}
+
 }  // namespace
 
 bool writeXlsx(const ExportList& list, const QString& path, const ExportProgress& progress,
@@ -98,7 +105,7 @@ bool writeXlsx(const ExportList& list, const QString& path, const ExportProgress
                 case ColumnKind::Amount:
                     if (const std::optional<Money> m = exportAmount(v)) {
                         e = worksheet_write_number(ws, row, col, m->toDouble(), amount);
-                        fits(c, formats::money(*m).size());
+                        fits(c, shownWidth(m->cents() / 100) + 3);
                     } else {
                         written = false;
                     }
@@ -121,7 +128,7 @@ bool writeXlsx(const ExportList& list, const QString& path, const ExportProgress
                 case ColumnKind::Integer:
                     if (const std::optional<qint64> n = exportInteger(v)) {
                         e = worksheet_write_number(ws, row, col, double(*n), nullptr);
-                        fits(c, QString::number(*n).size());
+                        fits(c, shownWidth(*n));
                     } else {
                         written = false;
                     }
@@ -131,8 +138,10 @@ bool writeXlsx(const ExportList& list, const QString& path, const ExportProgress
                     break;
             }
             if (!written) {
+                // A cell of spaces only (a column the screen leaves blank) is
+                // written empty.
                 const QString text = v.toString();
-                if (!text.isEmpty())
+                if (!QStringView(text).trimmed().isEmpty())
                     e = worksheet_write_string(ws, row, col, text.toUtf8().constData(), nullptr);
                 fits(c, text.size());
             }

@@ -19,6 +19,8 @@ private slots:
     void stoppedOrFailedLeavesNoFile_data();
     void stoppedOrFailedLeavesNoFile();
     void namesAndFormats();
+    void readsCellsAsShown_data();
+    void readsCellsAsShown();
 
 private:
     static ExportList sample(Tabela& t);
@@ -179,6 +181,34 @@ void TestListExport::namesAndFormats() {
     QVERIFY(!r.ok);
     QVERIFY(r.error.startsWith(QStringLiteral("O arquivo deve terminar em .xlsx ou .csv")));
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestListExport::readsCellsAsShown_data() {
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<qint64>("cents");    // -1: not an amount
+    QTest::addColumn<qint64>("integer");  // -1: not an integer
+    QTest::newRow("grouped") << QVariant(QStringLiteral("1.234.567,89")) << qint64(123456789)
+                             << qint64(-1);
+    QTest::newRow("plain") << QVariant(QStringLiteral("1234,5")) << qint64(123450) << qint64(-1);
+    QTest::newRow("negative") << QVariant(QStringLiteral("-0,05")) << qint64(-5) << qint64(-1);
+    QTest::newRow("count") << QVariant(QStringLiteral("1.234")) << qint64(123400) << qint64(1234);
+    QTest::newRow("whole") << QVariant(QStringLiteral("7")) << qint64(700) << qint64(7);
+    QTest::newRow("stored double") << QVariant(1234.5) << qint64(123450) << qint64(-1);
+    QTest::newRow("stored integer") << QVariant(qint64(42)) << qint64(4200) << qint64(42);
+    for (const char* bad : {"12.34", "1.23,00", "12.3456", ".123", "1.234.", "1,2,3", "", "1 234",
+                            "--1", "1,", "R$ 1,00"})
+        QTest::newRow(bad) << QVariant(QString::fromLatin1(bad)) << qint64(-1) << qint64(-1);
+    QTest::newRow("null") << QVariant() << qint64(-1) << qint64(-1);
+}
+
+void TestListExport::readsCellsAsShown() {
+    QFETCH(QVariant, cell);
+    QFETCH(qint64, cents);
+    QFETCH(qint64, integer);
+    const std::optional<Money> m = exportAmount(cell);
+    QCOMPARE(m ? m->cents() : qint64(-1), cents);
+    const std::optional<qint64> n = exportInteger(cell);
+    QCOMPARE(n ? *n : qint64(-1), integer);
 }
 
 QTEST_GUILESS_MAIN(TestListExport)
