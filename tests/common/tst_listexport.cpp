@@ -38,8 +38,9 @@ ExportList TestListExport::sample(Tabela& t) {
          QStringLiteral("2000-02-29"), QStringLiteral("7")},
         // Cells that do not read as their column's kind stay as text.
         // A dot never stands for the decimal point: 1500.5 is not 15.005,00.
-        {QStringLiteral("007"), QString(), QStringLiteral("1500.5"), QStringLiteral("sem data"),
-         QStringLiteral("12.34")},
+        // A text of spaces only is an empty cell in the workbook.
+        {QStringLiteral("007"), QStringLiteral("   "), QStringLiteral("1500.5"),
+         QStringLiteral("sem data"), QStringLiteral("12.34")},
     };
     return exportOf(QStringLiteral("Consulta"), t,
                     {ColumnKind::Text, ColumnKind::Text, ColumnKind::Amount, ColumnKind::Date,
@@ -106,7 +107,7 @@ void TestListExport::csvIsByteExact() {
         "01234567890;\"Concei\xC3\xA7\xC3\xA3o; \"\"Z\xC3\xA9\"\" Ara\xC3\xBAjo\";1234567,89;"
         "05/03/1980;1234\r\n"
         "00000000191;\"Ana\nMaria\";-0,05;29/02/2000;7\r\n"
-        "007;;1500.5;sem data;12.34\r\n";
+        "007;   ;1500.5;sem data;12.34\r\n";
     QCOMPARE(f.readAll(), expected);
     QCOMPARE(f.permissions(),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

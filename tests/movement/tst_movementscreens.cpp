@@ -262,8 +262,11 @@ void TestMovementScreens::consultationExportsItsRows() {
     QCOMPARE(tela.size(), 301);
     const QList<QStringList> planilha = test::xlsxRows(dialog.answer);
     QCOMPARE(planilha.at(0), tela.at(0));
-    // Every column but the value as shown; the value a number.
-    QVERIFY(test::sameColumns(planilha, tela, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    // Every column but the value as shown; the value a number, and the RG
+    // the screen shows as spaces an empty cell.
+    QVERIFY(test::sameColumns(planilha, tela, {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+    QCOMPARE(tela.at(1).at(10), QString(13, QLatin1Char(' ')));
+    QCOMPARE(planilha.at(1).at(10), QString());
     QCOMPARE(planilha.at(300).at(2), QStringLiteral("VIDA 299; \"Ç\""));
     QCOMPARE(planilha.at(300).at(3), QStringLiteral("1234866.89"));
     QCOMPARE(planilha.at(1).at(5), QStringLiteral("10/05/1980"));
