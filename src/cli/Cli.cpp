@@ -76,6 +76,53 @@ bool lerNumero(const QString& text, qint64 max, qint64& out) {
     return ok && out >= 0 && out <= max;
 }
 
+bool tirarSaida(Context& ctx, QStringList& args, QString& file) {
+    file.clear();
+    const QString flag = QStringLiteral("--output");
+    const qsizetype i = args.indexOf(flag);
+    if (i < 0)
+        return true;
+    if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
+        ctx.err << "--output pede o nome do arquivo (.xlsx ou .csv)" << Qt::endl;
+        return false;
+    }
+    file = args.at(i + 1);
+    args.remove(i, 2);
+    if (args.contains(flag)) {
+        ctx.err << "--output dado mais de uma vez" << Qt::endl;
+        return false;
+    }
+    if (!exportFormatOf(file)) {
+        ctx.err << "O arquivo deve terminar em .xlsx ou .csv: " << file << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int exportar(Context& ctx, const ExportList& list, const QString& file) {
+    const ExportResult r = exportList(list, file);
+    if (!r.ok) {
+        ctx.err << r.error << Qt::endl;
+        return Failed;
+    }
+    ctx.out << file << Qt::endl;
+    return Ok;
+}
+
+void imprimirLista(Context& ctx, const ExportList& list) {
+    QStringList titulos;
+    for (const ExportColumn& c : list.columns)
+        titulos << c.title;
+    ctx.out << titulos.join(u'\t') << '\n';
+    for (qsizetype r = 0; r < list.rows; ++r) {
+        QStringList linha;
+        for (int c = 0; c < int(list.columns.size()); ++c)
+            linha << list.cell(r, c).toString();
+        ctx.out << linha.join(u'\t') << '\n';
+    }
+    ctx.out.flush();
+}
+
 const std::vector<Command>& commands() {
     // Each with the screen it stands for: the same states refuse it.
     using B = MainMenu::Button;
@@ -91,14 +138,22 @@ const std::vector<Command>& commands() {
         {"send", "send CODIGO", &cmdSend, B::Conexao, true},
         {"receive", "receive CODIGO", &cmdReceive, B::Conexao},
         {"initial-load", "initial-load CODIGO", &cmdInitialLoad, B::Conexao},
-        {"controls", "controls CODIGO [--validation]", &cmdControls, B::Controles},
-        {"history", "history CODIGO [ARQUIVO]", &cmdHistory, B::Controles},
+        {"controls", "controls CODIGO [--validation] [--output ARQUIVO.xlsx|.csv]", &cmdControls,
+         B::Controles},
+        {"history", "history CODIGO [ARQUIVO [--output ARQUIVO.xlsx|.csv]]", &cmdHistory,
+         B::Controles},
         {"pdf", "pdf CODIGO FATURA REFATURA [--summary]", &cmdPdf, B::Fatura},
-        {"import", "import CODIGO ARQUIVO [--whole] [--exclude-missing]", &cmdImport,
-         B::Manutencao},
-        {"invoices", "invoices CODIGO", &cmdInvoices, B::Fatura},
-        {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView,
-         B::Fatura},
+        {"import",
+         "import CODIGO ARQUIVO [--whole] [--exclude-missing] [--output ARQUIVO.xlsx|.csv]",
+         &cmdImport, B::Manutencao},
+        {"invoices", "invoices CODIGO [--output ARQUIVO.xlsx|.csv]", &cmdInvoices, B::Fatura},
+        {"view",
+         "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO] "
+         "[--output ARQUIVO.xlsx|.csv]",
+         &cmdView, B::Fatura},
+        // The consultation is opened from the entry screen, under "Manutenção".
+        {"consult", "consult CODIGO [--option OPCAO] [--name PREFIXO] [--output ARQUIVO.xlsx|.csv]",
+         &cmdConsult, B::Manutencao},
         // The movement lists are printed from the entry screen.
         {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport,
          B::Manutencao},

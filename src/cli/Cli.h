@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/Clock.h"
+#include "common/ListExport.h"
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "session/Sessao.h"
@@ -77,6 +78,18 @@ bool telaPermitida(Context& ctx);
 // TEXT as a whole number from 0 to MAX; false when it is not one.
 bool lerNumero(const QString& text, qint64 max, qint64& out);
 
+// Takes "--output FILE" out of ARGS into FILE (left empty when absent).
+// False, with the reason on standard error, when the option lacks its file,
+// comes twice, or names neither a .xlsx nor a .csv file.
+bool tirarSaida(Context& ctx, QStringList& args, QString& file);
+
+// Writes LIST to FILE (its extension chooses XLSX or CSV) and prints the
+// file's path; Failed, with nothing left, when it cannot be written.
+int exportar(Context& ctx, const ExportList& list, const QString& file);
+
+// LIST tab-separated on standard output, titles first.
+void imprimirLista(Context& ctx, const ExportList& list);
+
 // The table of commands; each capability adds its own.
 const std::vector<Command>& commands();
 
@@ -97,5 +110,6 @@ int cmdImport(Context& ctx, const QStringList& args);
 int cmdInvoices(Context& ctx, const QStringList& args);
 int cmdView(Context& ctx, const QStringList& args);
 int cmdReport(Context& ctx, const QStringList& args);
+int cmdConsult(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

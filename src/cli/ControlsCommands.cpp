@@ -8,11 +8,12 @@ using documents::Opcao;
 
 namespace {
 
-void imprimir(Context& ctx, const Tabela& t) {
-    ctx.out << t.titulos.join(u'\t') << '\n';
-    for (const QStringList& linha : t.linhas)
-        ctx.out << linha.join(u'\t') << '\n';
-    ctx.out.flush();
+// The list to FILE, or tab-separated without one.
+int mostrar(Context& ctx, const Controles& c, const QString& arquivo) {
+    if (!arquivo.isEmpty())
+        return exportar(ctx, c.exportacao(), arquivo);
+    imprimirLista(ctx, c.exportacao());
+    return Ok;
 }
 
 // What the screens hand to the error report goes to standard error.
@@ -25,7 +26,11 @@ Controles::Relatorio relatorio(Context& ctx, bool& falhou) {
 
 }  // namespace
 
-int cmdControls(Context& ctx, const QStringList& args) {
+int cmdControls(Context& ctx, const QStringList& arguments) {
+    QStringList args = arguments;
+    QString arquivo;
+    if (!tirarSaida(ctx, args, arquivo))
+        return Usage;
     const bool validacao = args.size() == 2 && args.at(1) == QStringLiteral("--validation");
     if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && !validacao))
         return Usage;
@@ -36,12 +41,16 @@ int cmdControls(Context& ctx, const QStringList& args) {
     c.abrir(validacao ? Opcao::Validacao : Opcao::Controle);
     if (falhou)
         return Failed;
-    imprimir(ctx, c.tabela());
-    return Ok;
+    return mostrar(ctx, c, arquivo);
 }
 
-int cmdHistory(Context& ctx, const QStringList& args) {
-    if (args.isEmpty() || args.size() > 2)
+int cmdHistory(Context& ctx, const QStringList& arguments) {
+    QStringList args = arguments;
+    QString arquivo;
+    if (!tirarSaida(ctx, args, arquivo))
+        return Usage;
+    // The file list is no list of rows: --output needs a file's rows.
+    if (args.isEmpty() || args.size() > 2 || (args.size() == 1 && !arquivo.isEmpty()))
         return Usage;
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
         return Failed;
@@ -67,8 +76,7 @@ int cmdHistory(Context& ctx, const QStringList& args) {
     c.escolher(nome);
     if (!c.ok(nome) || falhou)
         return Failed;
-    imprimir(ctx, c.tabela());
-    return Ok;
+    return mostrar(ctx, c, arquivo);
 }
 
 }  // namespace quorvel::cli

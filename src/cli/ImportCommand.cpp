@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 
 #include "cli/Cli.h"
@@ -16,10 +17,21 @@ void imprimir(Context& ctx, const QList<importacao::LinhaDeErro>& linhas) {
     ctx.out.flush();
 }
 
+// Where the lives to exclude go beside FILE: "lista.xlsx" gives
+// "lista - Segurados a Excluir.xlsx".
+QString arquivoDosAusentes(const QString& arquivo, const QString& lista) {
+    const QFileInfo f(arquivo);
+    return f.dir().filePath(f.completeBaseName() + QStringLiteral(" - ") + lista +
+                            QLatin1Char('.') + f.suffix());
+}
+
 }  // namespace
 
 int cmdImport(Context& ctx, const QStringList& args) {
     QStringList rest = args;
+    QString saida;
+    if (!tirarSaida(ctx, rest, saida))
+        return Usage;
     const bool massaToda = rest.removeAll(QStringLiteral("--whole")) > 0;
     const bool excluir = rest.removeAll(QStringLiteral("--exclude-missing")) > 0;
     if (rest.size() != 2 || rest.at(0).startsWith(QLatin1String("--")) ||
@@ -40,7 +52,14 @@ int cmdImport(Context& ctx, const QStringList& args) {
     });
     const ImportacaoRH::Resultado r =
         imp.importar(QFileInfo(arquivo).absoluteFilePath(), massaToda);
-    imprimir(ctx, imp.lista());
+    if (saida.isEmpty()) {
+        imprimir(ctx, imp.lista());
+    } else if (imp.vista() == ImportacaoRH::Vista::Erros ||
+               imp.vista() == ImportacaoRH::Vista::Desprezados) {
+        const Tabela t = imp.tabela();
+        if (exportar(ctx, exportOf(imp.nomeDaLista(), t, imp.tiposDasColunas()), saida) != Ok)
+            return Failed;
+    }
     if (r != ImportacaoRH::Resultado::Importado || falhou)
         return Failed;
 
@@ -48,9 +67,16 @@ int cmdImport(Context& ctx, const QStringList& args) {
     if (imp.vista() == ImportacaoRH::Vista::Desprezados)
         imp.continuar();
     if (imp.vista() == ImportacaoRH::Vista::Ausentes) {
-        for (const importacao::VidaAusente& v : imp.ausentes())
-            ctx.out << v.MOV_IDENT << '\t' << v.MOV_TIPO << '\t' << v.MOV_NOME << '\n';
-        ctx.out.flush();
+        if (saida.isEmpty()) {
+            for (const importacao::VidaAusente& v : imp.ausentes())
+                ctx.out << v.MOV_IDENT << '\t' << v.MOV_TIPO << '\t' << v.MOV_NOME << '\n';
+            ctx.out.flush();
+        } else {
+            const Tabela t = imp.tabela();
+            if (exportar(ctx, exportOf(imp.nomeDaLista(), t, imp.tiposDasColunas()),
+                         arquivoDosAusentes(saida, imp.nomeDaLista())) != Ok)
+                return Failed;
+        }
         if (excluir && !imp.excluirSegurados())
             return Failed;
     }

@@ -14,7 +14,11 @@ QString rotulo(const QString& text) {
 
 }  // namespace
 
-int cmdInvoices(Context& ctx, const QStringList& args) {
+int cmdInvoices(Context& ctx, const QStringList& arguments) {
+    QStringList args = arguments;
+    QString arquivo;
+    if (!tirarSaida(ctx, args, arquivo))
+        return Usage;
     if (args.size() != 1)
         return Usage;
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
@@ -22,6 +26,8 @@ int cmdInvoices(Context& ctx, const QStringList& args) {
     try {
         documents::InvoiceMenu menu(ctx.session);
         menu.abrir();
+        if (!arquivo.isEmpty())
+            return exportar(ctx, menu.exportacao(), arquivo);
         for (const QString& t : menu.textos())
             ctx.out << t << '\n';
         ctx.out.flush();
@@ -34,6 +40,9 @@ int cmdInvoices(Context& ctx, const QStringList& args) {
 
 int cmdView(Context& ctx, const QStringList& args) {
     QStringList a = args;
+    QString arquivo;
+    if (!tirarSaida(ctx, a, arquivo))
+        return Usage;
     QString opcao = documents::tituloDeExibir(documents::Exibir::Todos);
     QString prefixo;
     for (const QString& flag : {QStringLiteral("--option"), QStringLiteral("--name")}) {
@@ -78,17 +87,11 @@ int cmdView(Context& ctx, const QStringList& args) {
         documents::InvoiceLivesModel model(ctx.db, viewer);
         model.carregar(exibir, prefixo);
         model.lerTudo();
-        QStringList titulos;
-        for (int c = 0; c < model.columnCount(); ++c)
-            titulos << model.headerData(c, Qt::Horizontal).toString();
-        ctx.out << titulos.join(u'\t') << '\n';
-        for (int r = 0; r < model.rowCount(); ++r) {
-            QStringList linha;
-            for (int c = 0; c < model.columnCount(); ++c)
-                linha << model.index(r, c).data().toString();
-            ctx.out << linha.join(u'\t') << '\n';
-        }
-        ctx.out.flush();
+        const ExportList grade = exportOf(viewer.nomeDaLista(), model, viewer.tiposDasColunas());
+        // With a file the grid goes there and its path takes the grid's place.
+        if (!arquivo.isEmpty())
+            return exportar(ctx, grade, arquivo);
+        imprimirLista(ctx, grade);
         return Ok;
     } catch (const Error& e) {
         ctx.err << e.source() << ": " << e.description() << Qt::endl;

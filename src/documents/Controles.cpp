@@ -23,6 +23,32 @@ QString tituloDaOpcao(Opcao o) {
     return QString();
 }
 
+QString Controles::nomeDaLista() const {
+    switch (m_opcao) {
+        case Opcao::Controle:
+            return QStringLiteral("Controles");
+        case Opcao::Historico:
+            return QStringLiteral("Histórico");
+        case Opcao::Validacao:
+            return QStringLiteral("Validação");
+        case Opcao::Nenhuma:
+            break;
+    }
+    return QString();
+}
+
+ExportList Controles::exportacao() const {
+    using K = ColumnKind;
+    std::vector<ColumnKind> tipos = {K::Date, K::Text, K::Text, K::Text};
+    if (m_opcao == Opcao::Historico) {
+        // Mov, Ident, T/C, Nome, Nasc, Sexo, E.C., CPF, Matr., PIS, R.G.,
+        // Org.Exp., UF Exp., Dt.Exp., Movim and the value.
+        tipos = {K::Text, K::Text, K::Text, K::Text, K::Date, K::Text, K::Text, K::Text,
+                 K::Text, K::Text, K::Text, K::Text, K::Text, K::Date, K::Date, K::Amount};
+    }
+    return exportOf(nomeDaLista(), m_tabela, tipos);
+}
+
 Controles::Controles(Sessao& s, Relatorio relatar) : m_s(s), m_relatar(std::move(relatar)) {}
 
 void Controles::abrir(Opcao o) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/Error.h"
+#include "common/ListExport.h"
 #include "common/Tabela.h"
 #include "documents/SendHistory.h"
 
@@ -65,6 +66,11 @@ public:
     const QStringList& arquivos() const { return m_arquivos; }
     const QString& arquivoEscolhido() const { return m_escolhido; }
     const Tabela& tabela() const { return m_tabela; }
+    // The list shown, for a spreadsheet (read from this object: it must
+    // outlive the export), and its name ("Controles", "Validação",
+    // "Histórico").
+    ExportList exportacao() const;
+    QString nomeDaLista() const;
     Posicao posicao() const;
 
 private:

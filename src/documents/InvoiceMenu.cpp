@@ -58,6 +58,22 @@ QStringList InvoiceMenu::textos() const {
     return out;
 }
 
+ExportList InvoiceMenu::exportacao() const {
+    ExportList l;
+    l.name = QStringLiteral("Faturas");
+    l.columns = {{QStringLiteral("Fatura"), ColumnKind::Text},
+                 {QStringLiteral("Início"), ColumnKind::Date},
+                 {QStringLiteral("Término"), ColumnKind::Date}};
+    l.rows = m_itens.size();
+    l.cell = [this](qsizetype row, int column) -> QVariant {
+        const ItemFatura& i = m_itens.at(row);
+        if (column == 0)
+            return IMPRIME_FATURA::textoFatura(i.fatura, i.refatura);
+        return column == 1 ? i.inicio : i.termino;
+    };
+    return l;
+}
+
 void InvoiceMenu::escolher(int indice) {
     m_escolhida = indice >= 0 && indice < m_itens.size() ? indice : -1;
     if (m_escolhida < 0)

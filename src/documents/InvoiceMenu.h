@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/ListExport.h"
 #include "documents/IMPRIME_FATURA.h"
 
 namespace quorvel {
@@ -43,6 +44,9 @@ public:
     void abrir();
     const QList<ItemFatura>& itens() const { return m_itens; }
     QStringList textos() const;
+    // The list for a spreadsheet: the invoice ("001234.0"), its start and its
+    // end, read from this object.
+    ExportList exportacao() const;
 
     // Chooses entry INDICE; -1 (nothing) tells the user to choose.
     void escolher(int indice);

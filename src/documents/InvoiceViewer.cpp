@@ -159,6 +159,19 @@ QStringList InvoiceViewer::titulos() const {
     return t;
 }
 
+std::vector<ColumnKind> InvoiceViewer::tiposDasColunas() const {
+    using K = ColumnKind;
+    // Inclusão and Alteração are month and year, QM a code: text.
+    std::vector<ColumnKind> t = {K::Text, K::Text, K::Text, K::Text, K::Date, K::Text, K::Text};
+    t.insert(t.end(), 6, K::Integer);
+    t.insert(t.end(), 3, K::Amount);
+    return t;
+}
+
+QString InvoiceViewer::nomeDaLista() const {
+    return QStringLiteral("Fatura %1-%2").arg(m_fatura).arg(m_refatura);
+}
+
 QList<int> InvoiceViewer::larguras() const {
     return {400,
             m_migrado ? 400 : 0,

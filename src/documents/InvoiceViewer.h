@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
+
+#include "common/ListExport.h"
 
 namespace quorvel {
 class Database;
@@ -67,6 +70,11 @@ public:
     // The grid's sixteen captions and widths in twips.
     QStringList titulos() const;
     QList<int> larguras() const;
+    // What each column holds, for a spreadsheet: codes and the certificate as
+    // text, capitals as whole numbers, premiums as amounts.
+    std::vector<ColumnKind> tiposDasColunas() const;
+    // The list's name for a spreadsheet: "Fatura 1234-0".
+    QString nomeDaLista() const;
     static constexpr int kColunas = 16;
     static constexpr int kColunaLetra = 1;
     static constexpr int kColunaCertificado = 2;

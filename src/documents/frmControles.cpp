@@ -16,6 +16,7 @@
 #include <climits>
 
 #include "common/EnterTab.h"
+#include "common/ExportButton.h"
 #include "common/ListHelpers.h"
 #include "common/ScreenParts.h"
 #include "common/Twips.h"
@@ -74,9 +75,12 @@ frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
     m_fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    m_exportar = botaoExportar(this);
     m_ok->setGeometry(twips(3300), twips(kTopoBotoes), twips(1200), twips(400));
     m_voltar->setGeometry(twips(4800), twips(kTopoBotoes), twips(1200), twips(400));
     m_fechar->setGeometry(twips(4800), twips(kTopoBotoes), twips(1200), twips(400));
+    // Where "OK" stands in the file list, which the list replaces.
+    m_exportar->setGeometry(twips(3300), twips(kTopoBotoes), twips(1200), twips(400));
 
     const auto escolher = [this](QListWidgetItem* item) {
         m_logica.escolher(item->text());
@@ -86,6 +90,10 @@ frmControles2::frmControles2(Sessao& s, Opcao opcao, QWidget* parent)
     connect(m_arquivos, &QListWidget::itemDoubleClicked, this, escolher);
     connect(m_ok, &QPushButton::clicked, this, &frmControles2::carregar);
     connect(m_voltar, &QPushButton::clicked, this, &QObject::deleteLater);
+    connect(m_exportar, &QPushButton::clicked, this, [this] {
+        exportarLista(this, m_s.ui, m_logica.exportacao(),
+                      exportFileName(m_logica.nomeDaLista(), m_s.CodSubgrupo, m_s.clock.today()));
+    });
     connect(m_fechar, &QPushButton::clicked, this, [this] {
         if (m_logica.fechar()) {
             deleteLater();
@@ -117,6 +125,7 @@ void frmControles2::mostrar() {
     m_voltar->setVisible(arquivos);
     m_barra->setVisible(false);
     m_fechar->setVisible(lista);
+    m_exportar->setVisible(lista);
     m_lista->setVisible(lista);
     m_modelo->setTabela(m_logica.tabela());
     if (lista) {
@@ -167,7 +176,7 @@ void frmControles2::carregar() {
                                     ? m_arquivos->currentItem()->text()
                                     : QString();
     // Nothing re-enters while the file loads and events are let through.
-    const QList<QWidget*> botoes = {m_ok, m_voltar, m_fechar, m_arquivos};
+    const QList<QWidget*> botoes = {m_ok, m_voltar, m_fechar, m_exportar, m_arquivos};
     for (QWidget* w : botoes)
         w->setEnabled(false);
     m_barra->setValue(0);

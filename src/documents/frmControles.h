@@ -34,6 +34,7 @@ public:
     QPushButton* ok() const { return m_ok; }
     QPushButton* voltar() const { return m_voltar; }
     QPushButton* fechar() const { return m_fechar; }
+    QPushButton* exportar() const { return m_exportar; }
     QProgressBar* barra() const { return m_barra; }
     QTableView* lista() const { return m_lista; }
 
@@ -52,6 +53,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_voltar;
     QPushButton* m_fechar;
+    QPushButton* m_exportar;
     QProgressBar* m_barra;
     QTableView* m_lista;
 };

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/EnterTab.h"
+#include "common/ExportButton.h"
 #include "common/Twips.h"
 #include "documents/InvoiceLivesModel.h"
 #include "session/Sessao.h"
@@ -153,7 +154,9 @@ void frmVisualizaFatura::montar() {
 
     auto* botoes = new QHBoxLayout;
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
+    m_exportar = botaoExportar(this);
     botoes->addStretch();
+    botoes->addWidget(m_exportar);
     botoes->addWidget(m_voltar);
     direita->addLayout(botoes);
     corpo->addLayout(direita, 1);
@@ -165,6 +168,7 @@ void frmVisualizaFatura::montar() {
     connect(m_nome, &QLineEdit::textChanged, m_pausa, qOverload<>(&QTimer::start));
     connect(m_pausa, &QTimer::timeout, this, &frmVisualizaFatura::recarregar);
     connect(m_voltar, &QPushButton::clicked, this, &QObject::deleteLater);
+    connect(m_exportar, &QPushButton::clicked, this, &frmVisualizaFatura::exportarGrade);
     Enter_Tab::install(this);
 }
 
@@ -199,6 +203,22 @@ void frmVisualizaFatura::recarregar() {
                          : std::max({dada, vista->sizeHintForColumn(c),
                                      m_grade->horizontalHeader()->sectionSizeHint(c)}));
     }
+}
+
+void frmVisualizaFatura::exportarGrade() {
+    if (!m_modelo)
+        return;
+    try {
+        // The grid reads its lives as they are scrolled to: the file gets them all.
+        const BusyScope busy(m_s.ui);
+        m_modelo->lerTudo();
+    } catch (const Error& e) {
+        m_relatar(e);
+        return;
+    }
+    exportarLista(this, m_s.ui,
+                  exportOf(m_logica.nomeDaLista(), *m_modelo, m_logica.tiposDasColunas()),
+                  exportFileName(m_logica.nomeDaLista(), m_s.CodSubgrupo, m_s.clock.today()));
 }
 
 QString frmVisualizaFatura::valor(const QString& rotulo) const {

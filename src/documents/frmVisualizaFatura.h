@@ -44,6 +44,7 @@ public:
     QLineEdit* nome() const { return m_nome; }
     QTableView* grade() const { return m_grade; }
     QPushButton* voltar() const { return m_voltar; }
+    QPushButton* exportar() const { return m_exportar; }
     // The value shown beside LABEL (a frame's title or a "Totalização" label).
     QString valor(const QString& rotulo) const;
 
@@ -53,6 +54,7 @@ public:
 private:
     void montar();
     Exibir escolhida() const;
+    void exportarGrade();
 
     Sessao& m_s;
     Relatorio m_relatar;
@@ -64,6 +66,7 @@ private:
     QLineEdit* m_nome = nullptr;
     QTableView* m_grade = nullptr;
     QPushButton* m_voltar = nullptr;
+    QPushButton* m_exportar = nullptr;
     QTimer* m_pausa = nullptr;
 };
 

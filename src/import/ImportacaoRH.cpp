@@ -51,6 +51,63 @@ QString ImportacaoRH::legenda() const {
     return {};
 }
 
+Tabela ImportacaoRH::tabela() const {
+    Tabela t;
+    switch (m_vista) {
+        case Vista::Erros:
+        case Vista::Desprezados:
+            // The line's number finds a row without a name in the file.
+            t.titulos = {QStringLiteral("Linha"), QStringLiteral("Nome"),
+                         QStringLiteral("Local dos Erros")};
+            t.linhas.reserve(m_lista.size());
+            for (const LinhaDeErro& l : m_lista)
+                t.linhas.append({QString::number(l.linha), l.nome, l.erros});
+            break;
+        case Vista::Ausentes:
+            t.titulos = {QStringLiteral("Ident"), QStringLiteral("Tipo"), QStringLiteral("Nome")};
+            t.linhas.reserve(m_ausentes.size());
+            for (const VidaAusente& v : m_ausentes)
+                t.linhas.append(
+                    {QString::number(v.MOV_IDENT), QString::number(v.MOV_TIPO), v.MOV_NOME});
+            break;
+        case Vista::Layout:
+            t.titulos = colunasExibicao();
+            for (const LinhaExibicao& l : m_layout)
+                t.linhas.append({l.campo, l.posInicial, l.tamanho, l.tipo, l.descricao});
+            break;
+        case Vista::Opcoes:
+        case Vista::Fim:
+            break;
+    }
+    return t;
+}
+
+QString ImportacaoRH::nomeDaLista() const {
+    switch (m_vista) {
+        case Vista::Erros:
+            return QStringLiteral("Erros da Importação");
+        case Vista::Desprezados:
+            return QStringLiteral("Segurados Desprezados");
+        case Vista::Ausentes:
+            return QStringLiteral("Segurados a Excluir");
+        case Vista::Layout:
+            return QStringLiteral("Layout");
+        case Vista::Opcoes:
+        case Vista::Fim:
+            break;
+    }
+    return QString();
+}
+
+std::vector<ColumnKind> ImportacaoRH::tiposDasColunas() const {
+    // The identification is text; the type of a life a number.
+    if (m_vista == Vista::Ausentes)
+        return {ColumnKind::Text, ColumnKind::Integer, ColumnKind::Text};
+    if (m_vista == Vista::Erros || m_vista == Vista::Desprezados)
+        return {ColumnKind::Integer, ColumnKind::Text, ColumnKind::Text};
+    return {};
+}
+
 void ImportacaoRH::andamento(qint64 feito, qint64 total) {
     if (m_progresso)
         m_progresso(feito, total);

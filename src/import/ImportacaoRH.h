@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "common/Error.h"
+#include "common/ListExport.h"
+#include "common/Tabela.h"
 #include "import/ImportRecord.h"
 #include "import/ImportText.h"
 #include "import/LayoutDisplay.h"
@@ -91,6 +93,12 @@ public:
     int desprezadas() const { return m_desprezadas; }
     const QList<VidaAusente>& ausentes() const { return m_ausentes; }
     const QList<LinhaExibicao>& layout() const { return m_layout; }
+    // The list of the view shown (errors, lines set aside, lives to exclude,
+    // the layout) as the screen lists it; its name and what each column
+    // holds, for a spreadsheet.
+    Tabela tabela() const;
+    QString nomeDaLista() const;
+    std::vector<ColumnKind> tiposDasColunas() const;
 
     // The chosen file's path: the folder, a separator unless the folder
     // already ends in one, and the name.

@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "common/EnterTab.h"
+#include "common/ExportButton.h"
 #include "common/ListHelpers.h"
 #include "common/Tabela.h"
 #include "common/Twips.h"
@@ -28,33 +29,6 @@ using Vista = ImportacaoRH::Vista;
 namespace {
 
 const QString kAcima = QStringLiteral("..");
-
-Tabela tabelaDeErros(const QList<LinhaDeErro>& linhas) {
-    Tabela t;
-    t.titulos = {QStringLiteral("Linha"), QStringLiteral("Nome"),
-                 QStringLiteral("Local dos Erros")};
-    t.linhas.reserve(linhas.size());
-    for (const LinhaDeErro& l : linhas)
-        t.linhas.append({QString::number(l.linha), l.nome, l.erros});
-    return t;
-}
-
-Tabela tabelaDeAusentes(const QList<VidaAusente>& vidas) {
-    Tabela t;
-    t.titulos = {QStringLiteral("Ident"), QStringLiteral("Tipo"), QStringLiteral("Nome")};
-    t.linhas.reserve(vidas.size());
-    for (const VidaAusente& v : vidas)
-        t.linhas.append({QString::number(v.MOV_IDENT), QString::number(v.MOV_TIPO), v.MOV_NOME});
-    return t;
-}
-
-Tabela tabelaDoLayout(const QList<LinhaExibicao>& linhas) {
-    Tabela t;
-    t.titulos = colunasExibicao();
-    for (const LinhaExibicao& l : linhas)
-        t.linhas.append({l.campo, l.posInicial, l.tamanho, l.tipo, l.descricao});
-    return t;
-}
 
 }  // namespace
 
@@ -148,6 +122,8 @@ frmManutencao::frmManutencao(Sessao& s, QWidget* parent)
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
     m_continuar = new QPushButton(QStringLiteral("Continuar"), this);
     m_excluir = new QPushButton(QStringLiteral("Excluir Segurados"), this);
+    m_exportar = botaoExportar(this);
+    botoes->addWidget(m_exportar);
     botoes->addStretch();
     botoes->addWidget(m_excluir);
     botoes->addWidget(m_continuar);
@@ -173,6 +149,12 @@ frmManutencao::frmManutencao(Sessao& s, QWidget* parent)
             importar();
     });
     connect(m_voltar, &QPushButton::clicked, this, &QObject::deleteLater);
+    connect(m_exportar, &QPushButton::clicked, this, [this] {
+        exportarLista(
+            this, m_s.ui,
+            exportOf(m_logica.nomeDaLista(), m_modelo->tabela(), m_logica.tiposDasColunas()),
+            exportFileName(m_logica.nomeDaLista(), m_s.CodSubgrupo, m_s.clock.today()));
+    });
     connect(m_continuar, &QPushButton::clicked, this, [this] { mostrar(m_logica.continuar()); });
     connect(m_excluir, &QPushButton::clicked, this, [this] {
         habilitar(false);
@@ -216,7 +198,8 @@ void frmManutencao::habilitar(bool sim) {
     // Nothing re-enters while a pass lets events through.
     for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_voltar),
                        static_cast<QWidget*>(m_continuar), static_cast<QWidget*>(m_excluir),
-                       static_cast<QWidget*>(m_opcoes), static_cast<QWidget*>(m_quadro)})
+                       static_cast<QWidget*>(m_exportar), static_cast<QWidget*>(m_opcoes),
+                       static_cast<QWidget*>(m_quadro)})
         w->setEnabled(sim);
 }
 
@@ -253,19 +236,13 @@ void frmManutencao::mostrar(Vista v) {
     m_voltar->setVisible(opcoes || v == Vista::Ausentes || v == Vista::Layout);
     m_continuar->setVisible(v == Vista::Erros || v == Vista::Desprezados);
     m_excluir->setVisible(v == Vista::Ausentes);
+    m_exportar->setVisible(lista);
     m_aviso->setVisible(v == Vista::Ausentes);
     m_legenda->setText(m_logica.legenda());
     m_legenda->setVisible(!m_logica.legenda().isEmpty());
     m_lista->setVisible(lista);
     m_barra->setVisible(false);
-    if (v == Vista::Erros || v == Vista::Desprezados)
-        m_modelo->setTabela(tabelaDeErros(m_logica.lista()));
-    else if (v == Vista::Ausentes)
-        m_modelo->setTabela(tabelaDeAusentes(m_logica.ausentes()));
-    else if (v == Vista::Layout)
-        m_modelo->setTabela(tabelaDoLayout(m_logica.layout()));
-    else
-        m_modelo->setTabela({});
+    m_modelo->setTabela(m_logica.tabela());
     if (lista) {
         // Columns sized to their contents; the last one takes what is left.
         Ajusta_Colunas(m_lista, false);

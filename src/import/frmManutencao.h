@@ -42,6 +42,7 @@ public:
     QPushButton* voltar() const { return m_voltar; }
     QPushButton* continuar() const { return m_continuar; }
     QPushButton* excluir() const { return m_excluir; }
+    QPushButton* exportar() const { return m_exportar; }
     ImportacaoRH& logica() { return m_logica; }
 
     // The folder the lists show.
@@ -83,6 +84,7 @@ private:
     QPushButton* m_voltar;
     QPushButton* m_continuar;
     QPushButton* m_excluir;
+    QPushButton* m_exportar;
 };
 
 }  // namespace quorvel::importacao

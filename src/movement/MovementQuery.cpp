@@ -21,6 +21,20 @@ QString MovementQuery::colunas(bool certificadoNumerico) const {
                "MOV_DOCTO_EMISS AS \"Emissão\" FROM MOVIMENTO WHERE MOV_CODSBG = ?");
 }
 
+std::vector<ColumnKind> MovementQuery::tiposDasColunas() {
+    using K = ColumnKind;
+    // Identificação, Tipo, Nome, Valor, Mov, Nascim, CPF, PIS, Matr, Certif,
+    // RG, Orgão, UF, Emissão.
+    return {K::Text, K::Integer, K::Text, K::Amount, K::Integer, K::Date, K::Text,
+            K::Text, K::Text,    K::Text, K::Text,   K::Text,    K::Text, K::Date};
+}
+
+const QStringList& MovementQuery::titulosDosTipos() {
+    static const QStringList t = {QStringLiteral("Todos"), QStringLiteral("Incluídos"),
+                                  QStringLiteral("Alterados"), QStringLiteral("Excluídos")};
+    return t;
+}
+
 QString MovementQuery::prefixoLike(const QString& texto) {
     QString out;
     out.reserve(texto.size() + 1);

@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <vector>
 
+#include "common/ListExport.h"
+
 namespace quorvel {
 
 class Sessao;
@@ -40,6 +42,10 @@ public:
     static QString rotuloBusca(Chave c);
     static QString formatarContagem(qint64 n);  // "###,##0"
     static const QStringList& cabecalhos();
+    // What each of the list's columns holds, for a spreadsheet.
+    static std::vector<ColumnKind> tiposDasColunas();
+    // The "Exibir" captions, in the order of Tipo.
+    static const QStringList& titulosDosTipos();
     // Column widths in twips; 0 leaves the grid's default.
     static std::vector<int> larguras(bool acompanhamento);
     // TEXT as a LIKE prefix pattern with '\' as escape: '%' and '_' typed by

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/ExportButton.h"
 #include "common/KeyFilters.h"
 #include "common/Twips.h"
 #include "database/Database.h"
@@ -66,10 +67,8 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
     auto* eg = new QGridLayout(exibir);
     eg->setContentsMargins(4, 2, 4, 2);
     eg->setVerticalSpacing(0);
-    const QString names[4] = {QStringLiteral("Todos"), QStringLiteral("Incluídos"),
-                              QStringLiteral("Alterados"), QStringLiteral("Excluídos")};
     for (int i = 0; i < 4; ++i) {
-        m_tipos[i] = new QRadioButton(names[i], exibir);
+        m_tipos[i] = new QRadioButton(MovementQuery::titulosDosTipos().at(i), exibir);
         m_contagens[i] = new QLabel(exibir);
         m_contagens[i]->setAlignment(Qt::AlignCenter);
         eg->addWidget(m_tipos[i], 0, i);
@@ -89,7 +88,9 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     m_sair = new QPushButton(QStringLiteral("Sair"), this);
+    m_exportar = botaoExportar(this);
     bottom->addStretch();
+    bottom->addWidget(m_exportar);
     bottom->addWidget(m_sair);
     layout->addLayout(bottom);
 
@@ -99,6 +100,7 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
         m_cpf->hide();
         exibir->hide();
         m_sair->hide();
+        m_exportar->hide();
     }
 
     m_pausa = new QTimer(this);
@@ -123,6 +125,7 @@ frmConsulta::frmConsulta(Sessao& s, bool acompanhamento, QWidget* parent)
         emit linhaEscolhida(m->index(i.row(), 0).data().toLongLong(),
                             m->index(i.row(), 1).data().toInt());
     });
+    connect(m_exportar, &QPushButton::clicked, this, &frmConsulta::exportarLista);
     connect(m_sair, &QPushButton::clicked, this, [this] {
         emit fechada();
         deleteLater();
@@ -152,6 +155,16 @@ void frmConsulta::buscaMudou() {
         CARREGA_DATAGRID(m_busca->text());
     else
         Carrega_Acompanhamento(m_busca->text());
+}
+
+void frmConsulta::exportarLista() {
+    // The grid reads its rows as they are scrolled to: the file gets them all.
+    QAbstractItemModel* m = m_grade->model();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    const QString nome = QStringLiteral("Consulta");
+    quorvel::exportarLista(this, m_s.ui, exportOf(nome, *m, MovementQuery::tiposDasColunas()),
+                           exportFileName(nome, m_s.CodSubgrupo, m_s.clock.today()));
 }
 
 void frmConsulta::CARREGA_DATAGRID(const QString& texto) {

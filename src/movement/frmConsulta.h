@@ -33,6 +33,7 @@ public:
     QRadioButton* opcao(MovementQuery::Tipo t) const { return m_tipos[int(t)]; }
     QRadioButton* chaveCpf() const { return m_cpf; }
     QPushButton* sair() const { return m_sair; }
+    QPushButton* exportar() const { return m_exportar; }
 
 signals:
     // A row was chosen: its identification and type.
@@ -44,6 +45,7 @@ private:
     void Obtem_Qtde_Movim();
     void mostrar(const MovementQuery::Consulta& c);
     void buscaMudou();
+    void exportarLista();
     MovementQuery::Tipo tipo() const;
     MovementQuery::Chave chave() const;
 
@@ -58,6 +60,7 @@ private:
     QLabel* m_contagens[4];
     QTableView* m_grade;
     QPushButton* m_sair;
+    QPushButton* m_exportar;
     QTimer* m_pausa;
 };
 

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 
@@ -291,6 +292,19 @@ void TestCli::historyListsTheCopiesAndPrintsOne() {
     QCOMPARE(cells.at(6), QStringLiteral("Solteiro"));
     QCOMPARE(cells.at(14), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(cells.at(15), QStringLiteral("5000"));
+
+    // With --output the same rows, typed: dates as dates, the value a number.
+    QTemporaryDir out;
+    const QString xlsx = out.filePath(QStringLiteral("historico.xlsx"));
+    const Run written = cli(history + QStringList{name, QStringLiteral("--output"), xlsx});
+    QVERIFY2(written.code == 0, qPrintable(written.err));
+    QCOMPARE(written.out, xlsx + QLatin1Char('\n'));
+    const QList<QStringList> sheet = test::xlsxRows(xlsx);
+    QCOMPARE(sheet.size(), 2);
+    QCOMPARE(sheet.at(0), lines.at(0).split(QLatin1Char('\t')));
+    QCOMPARE(sheet.at(1).mid(0, 15), cells.mid(0, 15));
+    QCOMPARE(sheet.at(1).at(15), QStringLiteral("5000"));
+    QVERIFY(test::readXlsx(xlsx).contains(QStringLiteral("cell\tP2\tn\t5000\t#,##0.00\t0")));
 
     // Only a name of the list is read, never a path.
     for (const QString& other : {QStringLiteral("../quorvel.db"), QStringLiteral("x.txt"),

@@ -43,6 +43,7 @@ struct Comando {
 const Comando kComandos[] = {
     {"import", {"import", "CODE", "FILE"}, 'M'},
     {"report", {"report", "CODE", "completa", "OUT.pdf"}, 'M'},
+    {"consult", {"consult", "CODE"}, 'M'},
     {"prevalidate", {"prevalidate", "CODE"}, 'C'},
     {"send-file", {"send-file", "CODE"}, 'C'},
     {"send", {"send", "CODE"}, 'C'},

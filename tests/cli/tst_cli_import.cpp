@@ -2,6 +2,7 @@
 
 #include "insurer/HrFile.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 
@@ -11,6 +12,7 @@ class TestCliImport : public QObject {
 private slots:
     void importaDepoisMassaToda();
     void recusas();
+    void listasEmPlanilha();
 };
 
 namespace {
@@ -121,6 +123,50 @@ void TestCliImport::recusas() {
 
     QCOMPARE(cli({"--home", home, "import", kCode}).code, 2);
     QCOMPARE(cli({"--home", home, "import", "123", "x.txt"}).code, 1);
+}
+
+// --output: the error list, and the lives to exclude beside it, hold the
+// rows the command prints without it.
+void TestCliImport::listasEmPlanilha() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, kCode, QStringLiteral("Sub"));
+    const QString home = inst.root();
+    inst.db.close();
+    QTemporaryDir in;
+    QTemporaryDir out;
+    const auto tabulado = [](const QString& titulos, const QString& texto) {
+        QList<QStringList> rows = {titulos.split(u'\t')};
+        for (const QString& l : linhas(texto))
+            rows << l.split(u'\t');
+        return rows;
+    };
+
+    QByteArray ruim = arquivoRH(3);
+    ruim += QByteArray(154, '9') + "\r\n";
+    const QString arquivoRuim = gravar(in.path(), "RUIM.TXT", ruim);
+    Run r = cli({"--home", home, "--no", "import", kCode, arquivoRuim});
+    QCOMPARE(r.code, 1);
+    const QString erros = out.filePath(QStringLiteral("erros.xlsx"));
+    Run w = cli({"--home", home, "--no", "import", kCode, arquivoRuim, "--output", erros});
+    QCOMPARE(w.code, 1);
+    QCOMPARE(w.out, erros + u'\n');
+    QCOMPARE(test::xlsxRows(erros), tabulado(QStringLiteral("Nome\tLocal dos Erros"), r.out));
+
+    const QByteArray todo = arquivoRH(12);
+    QVERIFY(
+        cli({"--home", home, "--no", "import", kCode, gravar(in.path(), "RH.TXT", todo)}).code ==
+        0);
+    const QString parte =
+        gravar(in.path(), "metade.txt", todo.split('\n').mid(0, 6).join('\n') + '\n');
+    r = cli({"--home", home, "--yes", "import", kCode, parte, "--whole"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!linhas(r.out).isEmpty());
+    const QString lista = out.filePath(QStringLiteral("lista.xlsx"));
+    w = cli({"--home", home, "--yes", "import", kCode, parte, "--whole", "--output", lista});
+    QCOMPARE(w.code, 0);
+    const QString ausentes = out.filePath(QStringLiteral("lista - Segurados a Excluir.xlsx"));
+    QVERIFY(w.out.endsWith(ausentes + u'\n'));
+    QCOMPARE(test::xlsxRows(ausentes), tabulado(QStringLiteral("Ident\tTipo\tNome"), r.out));
 }
 
 QTEST_GUILESS_MAIN(TestCliImport)

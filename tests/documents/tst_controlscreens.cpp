@@ -16,7 +16,9 @@
 #include "session/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 using documents::frmControles;
@@ -36,6 +38,7 @@ private slots:
     void rowsReadBeforeADamagedLineStayListed();
     void loadingKeepsButtonsOffAndLetsEventsThrough();
     void voltarGivesTheToolbarBackForATransferredSubgroup();
+    void eachListExportsItsRows();
 };
 
 namespace {
@@ -400,6 +403,62 @@ void TestControlScreens::voltarGivesTheToolbarBackForATransferredSubgroup() {
     QVERIFY(m->button(B::Sair)->isEnabled());
     QVERIFY(!m->button(B::Manutencao)->isEnabled());
     QVERIFY(!m->button(B::Conexao)->isEnabled());
+}
+
+// "Exportar" on each of the three lists writes the rows the list shows.
+void TestControlScreens::eachListExportsItsRows() {
+    test::Installation inst;
+    select(inst);
+    logRow(inst, QStringLiteral("28/11/2026"), 1, 2, 1, QString());
+    logRow(inst, QStringLiteral("05/12/2026"), 1, 1, 3, QString());
+    logRow(inst, QStringLiteral("05/12/2026"), 2, 1, 3, QStringLiteral("Vida; \"não\" encontrada"));
+    history(inst, QStringLiteral("12345678901_20261205100000.txt"), 300);
+    QTemporaryDir out;
+    test::ScriptedSaveDialog dialog;
+    frmControles first(inst.session);
+    first.show();
+
+    struct Case {
+        Opcao opcao;
+        QString sugerido;
+        QList<int> texto;  // the columns written as the text shown
+    };
+    const QList<Case> cases = {
+        {Opcao::Controle, QStringLiteral("Controles 12345678901 2026-12-12.xlsx"), {0, 1, 2, 3}},
+        {Opcao::Validacao, QStringLiteral("Validação 12345678901 2026-12-12.xlsx"), {0, 1, 2}},
+        {Opcao::Historico,
+         QStringLiteral("Histórico 12345678901 2026-12-12.xlsx"),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    for (const Case& c : cases) {
+        frmControles2* second = open(first, c.opcao);
+        if (c.opcao == Opcao::Historico) {
+            QVERIFY(!second->exportar()->isVisible());  // the file list is no list of rows
+            clickFile(second->arquivos(), 0);
+            second->ok()->click();
+        }
+        QVERIFY(second->exportar()->isVisible());
+        dialog.answer = out.filePath(QStringLiteral("lista %1.xlsx").arg(int(c.opcao)));
+        second->exportar()->click();
+        QCOMPARE(QFileInfo(dialog.suggested.last()).fileName(), c.sugerido);
+        QCOMPARE(inst.ui.statuses.last(), QStringLiteral("Lista exportada para ") + dialog.answer);
+        const QList<QStringList> tela = test::shownRows(*second->lista()->model());
+        const QList<QStringList> planilha = test::xlsxRows(dialog.answer);
+        QCOMPARE(planilha.at(0), tela.at(0));
+        QVERIFY(test::sameColumns(planilha, tela, c.texto));
+        if (c.opcao == Opcao::Historico) {
+            QCOMPARE(tela.size(), 301);
+            QCOMPARE(tela.at(1).at(15), QStringLiteral("1500,75"));
+            QCOMPARE(planilha.at(1).at(15), QStringLiteral("1500.75"));
+        }
+        second->fechar()->click();
+        closeDeleted();
+        if (first.segunda()) {
+            first.segunda()->voltar()->click();
+            closeDeleted();
+        }
+    }
+    QVERIFY(inst.ui.shown.empty());
 }
 
 QTEST_MAIN(TestControlScreens)

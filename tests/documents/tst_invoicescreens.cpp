@@ -22,7 +22,9 @@
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
 #include "support/ScriptedPrintDialog.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 using documents::Exibir;
@@ -96,6 +98,7 @@ private slots:
     void viewerOfAMigratedSubgroup();
     void viewerNameFieldReloadsAfterAPause();
     void exampleSettingsAreAskedAboutBeforeTheStatement();
+    void viewerExportsItsWholeGrid();
 };
 
 void TestInvoiceScreens::cancelPrintsNothing() {
@@ -469,6 +472,47 @@ void TestInvoiceScreens::exampleSettingsAreAskedAboutBeforeTheStatement() {
     QCOMPARE(dialog.shown, 1);
     QVERIFY(QFileInfo::exists(papel));
     QCOMPARE(t.ui.texts().last(), QStringLiteral("Impressão concluída: Demonstrativo da Fatura"));
+    QVERIFY(r.erros.empty());
+}
+
+// "Exportar" writes every life of the option chosen, also those the grid
+// has not read yet, with a progress display for so long a list.
+void TestInvoiceScreens::viewerExportsItsWholeGrid() {
+    test::Installation t;
+    test::insertInvoice(t.db);
+    test::insertLives(t.db, 1, 5000, 0);
+    test::insertLife(t.db, 9001, 1, QStringLiteral("ZÉLIA; \"Z\""),
+                     {{QStringLiteral("VIDA_PREMIO_TOTAL"), 1234567.89}});
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    Relatos r;
+    frmVisualizaFatura v(t.session, test::kFatura, test::kRefatura, r.relatorio());
+    QVERIFY(v.aberta());
+    QVERIFY(v.grade()->model()->rowCount() < 5001);
+    QTemporaryDir out;
+    test::ScriptedSaveDialog dialog;
+    dialog.answer = out.filePath(QStringLiteral("fatura.xlsx"));
+    v.exportar()->click();
+    QCOMPARE(QFileInfo(dialog.suggested.value(0)).fileName(),
+             QStringLiteral("Fatura 4711-0 12345678901 2026-12-12.xlsx"));
+    QCOMPARE(t.ui.progressLabels.value(0), QStringLiteral("Exportar"));
+    QVERIFY(!t.ui.progressOpen);
+    QVERIFY(v.isEnabled());
+    const QList<QStringList> tela = test::shownRows(*v.grade()->model());
+    QCOMPARE(tela.size(), 5002);
+    const QList<QStringList> planilha = test::xlsxRows(dialog.answer);
+    QCOMPARE(planilha.at(0), tela.at(0));
+    QVERIFY(test::sameColumns(planilha, tela, {0, 2, 3, 4, 5, 6}));
+    QCOMPARE(tela.at(5001).at(3), QStringLiteral("ZÉLIA; \"Z\""));
+    QCOMPARE(planilha.at(5001).at(15), QStringLiteral("1234567.89"));
+    QCOMPARE(t.ui.statuses.last(), QStringLiteral("Lista exportada para ") + dialog.answer);
+
+    // A file that cannot be written is told, and nothing is left.
+    dialog.answer = out.filePath(QStringLiteral("nada/fatura.csv"));
+    v.exportar()->click();
+    QCOMPARE(t.ui.shown.back().icon, Icon::Critical);
+    QVERIFY(t.ui.shown.back().text.startsWith(QStringLiteral("Não foi possível")));
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("fatura.xlsx")});
     QVERIFY(r.erros.empty());
 }
 

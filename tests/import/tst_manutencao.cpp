@@ -11,6 +11,8 @@
 #include "connlib/Biblioteca.h"
 #include "import/ImportFixture.h"
 #include "import/frmManutencao.h"
+#include "support/ScriptedSaveDialog.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -142,6 +144,20 @@ void TestManutencao::errosEContinuar() {
     QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
     QCOMPARE(m->index(0, 1).data().toString(), QString());
     QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Nome / "));
+
+    // "Exportar": cancelled, nothing; chosen, the rows shown.
+    QTemporaryDir out;
+    ScriptedSaveDialog dialog;
+    QVERIFY(t.tela->exportar()->isVisible());
+    t.tela->exportar()->click();
+    QCOMPARE(QFileInfo(dialog.suggested.value(0)).fileName(),
+             QStringLiteral("Erros da Importação %1 2026-12-12.xlsx").arg(kSub));
+    QVERIFY(QDir(out.path()).isEmpty());
+    QVERIFY(t.inst.ui.statuses.isEmpty());
+    dialog.answer = out.filePath(QStringLiteral("erros.xlsx"));
+    t.tela->exportar()->click();
+    QCOMPARE(xlsxRows(dialog.answer), shownRows(*m));
+    QCOMPARE(t.inst.ui.statuses.last(), QStringLiteral("Lista exportada para ") + dialog.answer);
     t.tela->continuar()->click();
     apagarAdiados();
     QVERIFY(t.tela.isNull());  // back to the main panel
@@ -166,6 +182,18 @@ void TestManutencao::ausentesEExcluir() {
     QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Nome"));
     QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("2002"));
     QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("ALVARO"));
+    {
+        QTemporaryDir out;
+        ScriptedSaveDialog dialog;
+        dialog.answer = out.filePath(QStringLiteral("ausentes.xlsx"));
+        QVERIFY(t.tela->exportar()->isVisible());
+        t.tela->exportar()->click();
+        QCOMPARE(xlsxRows(dialog.answer), shownRows(*m));
+        // The identification as text, the type a number.
+        const QStringList facts = readXlsx(dialog.answer);
+        QVERIFY(facts.contains(QStringLiteral("cell\tA2\ts\t2002\tGeneral\t0")));
+        QVERIFY(facts.contains(QStringLiteral("cell\tB2\tn\t1\tGeneral\t0")));
+    }
     t.tela->excluir()->click();
     QCOMPARE(t.inst.ui.texts().last(), QStringLiteral("Segurados Excluídos com Sucesso"));
     apagarAdiados();

@@ -17,7 +17,9 @@
 #include "session/Startup.h"
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 
@@ -86,6 +88,7 @@ private slots:
     void maintenanceOpensTheEntryScreenInItsPlace();
     void entryScreenWiring();
     void consultationWiring();
+    void consultationExportsItsRows();
     void alterationKeepsTheStoredTexts();
     void spouseRoadThroughTheWidgets();
     void voltarWhileKeyingIsRefused();
@@ -230,6 +233,47 @@ void TestMovementScreens::consultationWiring() {
     QCOMPARE(p.campo(CampoVida::Nome)->text(), QStringLiteral("ANA"));
     p.acompanhar()->click();
     QCOMPARE(p.acompanhar()->text(), QStringLiteral("Acompanhar Digitação"));
+}
+
+// "Exportar" writes every row of the list as the grid shows it.
+void TestMovementScreens::consultationExportsItsRows() {
+    test::Installation inst;
+    test::insertSubgroup(inst.db, kCode, QStringLiteral("ALFA"));
+    inst.session.CodSubgrupo = kCode;
+    inst.session.parametros = *Parametros::load(inst.db, kCode);
+    {
+        Transaction t(inst.db);
+        for (int i = 0; i < 300; ++i)
+            insertTitular(inst.db,
+                          {{QStringLiteral("MOV_IDENT"), 10000000000LL + i},
+                           {QStringLiteral("MOV_NOME"),
+                            QStringLiteral("VIDA %1; \"Ç\"").arg(i, 3, 10, QLatin1Char('0'))},
+                           {QStringLiteral("MOV_VALOR"), 1234567.89 + i}});
+        t.commit();
+    }
+    inst.session.Modo = QStringLiteral("consultar");
+    frmConsulta c(inst.session, false);
+    c.show();
+    QVERIFY(c.exportar()->isVisible());
+    QTemporaryDir out;
+    test::ScriptedSaveDialog dialog;
+    dialog.answer = out.filePath(QStringLiteral("consulta.xlsx"));
+    c.exportar()->click();
+    QCOMPARE(QFileInfo(dialog.suggested.value(0)).fileName(),
+             QStringLiteral("Consulta %1 2026-12-12.xlsx").arg(kCode));
+    QCOMPARE(inst.ui.statuses.last(), QStringLiteral("Lista exportada para ") + dialog.answer);
+    const QList<QStringList> tela = test::shownRows(*c.grade()->model());
+    QCOMPARE(tela.size(), 301);
+    const QList<QStringList> planilha = test::xlsxRows(dialog.answer);
+    QCOMPARE(planilha.at(0), tela.at(0));
+    // Every column but the value as shown; the value a number, and the RG
+    // the screen shows as spaces an empty cell.
+    QVERIFY(test::sameColumns(planilha, tela, {0, 1, 2, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+    QCOMPARE(tela.at(1).at(10), QString(13, QLatin1Char(' ')));
+    QCOMPARE(planilha.at(1).at(10), QString());
+    QCOMPARE(planilha.at(300).at(2), QStringLiteral("VIDA 299; \"Ç\""));
+    QCOMPARE(planilha.at(300).at(3), QStringLiteral("1234866.89"));
+    QCOMPARE(planilha.at(1).at(5), QStringLiteral("10/05/1980"));
 }
 
 void TestMovementScreens::alterationKeepsTheStoredTexts() {

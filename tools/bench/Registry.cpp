@@ -15,6 +15,7 @@ int runYears(const QString& workDir);
 int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
 int runViewer(const QString& workDir);
+int runExport(const QString& workDir);
 int runReports(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
@@ -30,6 +31,8 @@ const std::vector<Benchmark>& all() {
         {"statement", "invoice statement of 10,000 lives written as PDF", &runStatement},
         {"import", "HR file of 50,000 lines over a 25,000-life subgroup", &runImport},
         {"viewer", "invoice viewer over 50,000 lives: first rows and a prefix reload", &runViewer},
+        {"export", "the invoice viewer's 50,000 lives to XLSX and CSV: seconds and peak memory",
+         &runExport},
         {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
         {"history", "eight monthly invoices of 50,000 lives: the eighth against the first",
          &runHistory},
