@@ -97,5 +97,7 @@ int cmdImport(Context& ctx, const QStringList& args);
 int cmdInvoices(Context& ctx, const QStringList& args);
 int cmdView(Context& ctx, const QStringList& args);
 int cmdReport(Context& ctx, const QStringList& args);
+int cmdCheck(Context& ctx, const QStringList& args);
+int cmdEvolution(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli
