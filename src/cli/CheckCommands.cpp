@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "documents/InvoiceCheck.h"
+#include "documents/SubgroupEvolution.h"
 
 namespace quorvel::cli {
 
@@ -45,6 +46,21 @@ int cmdCheck(Context& ctx, const QStringList& args) {
             imprimir(ctx.out, *q);
         ctx.out.flush();
         return c.totaisConferem ? Ok : Failed;
+    } catch (const Error& e) {
+        ctx.err << e.source() << ": " << e.description() << Qt::endl;
+        return Failed;
+    }
+}
+
+int cmdEvolution(Context& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return Usage;
+    if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
+        return Failed;
+    try {
+        imprimir(ctx.out, documents::evolucaoDoSubgrupo(ctx.db, ctx.session.CodSubgrupo).tabela);
+        ctx.out.flush();
+        return Ok;
     } catch (const Error& e) {
         ctx.err << e.source() << ": " << e.description() << Qt::endl;
         return Failed;

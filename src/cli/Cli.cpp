@@ -100,6 +100,7 @@ const std::vector<Command>& commands() {
         {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView,
          B::Fatura},
         {"check", "check CODIGO FATURA REFATURA", &cmdCheck, B::Fatura},
+        {"evolution", "evolution CODIGO", &cmdEvolution, B::Evolucao},
         // The movement lists are printed from the entry screen.
         {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport,
          B::Manutencao},

@@ -180,8 +180,8 @@ QString textoDaFatura(const IdFatura& f) {
 QList<IdFatura> faturasDoSubgrupo(Database& db, const QString& code) {
     QList<IdFatura> out;
     db.forEachRow(QStringLiteral("SELECT FAT_FATURA, FAT_REFATURA, FAT_DTEMISS FROM FATURA "
-                                 "WHERE FAT_CODSBG = ? "
-                                 "ORDER BY FAT_DTEMISS, FAT_FATURA, FAT_REFATURA"),
+                                 "WHERE FAT_CODSBG = ? ") +
+                      kOrdemDasFaturas,
                   {code}, [&](const Row& r) {
                       out.append(IdFatura{r.integer(0), r.integer(1), r.date(2)});
                   });

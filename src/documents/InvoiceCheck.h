@@ -34,6 +34,8 @@ QString textoDaFatura(const IdFatura& f);
 
 // The subgroup's invoices, oldest first: by issue date, then invoice and
 // re-invoicing number.
+inline const QString kOrdemDasFaturas =
+    QStringLiteral("ORDER BY FAT_DTEMISS, FAT_FATURA, FAT_REFATURA");
 QList<IdFatura> faturasDoSubgrupo(Database& db, const QString& code);
 
 // The moment a copy of a sent file was written, from its name

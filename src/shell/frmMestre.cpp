@@ -100,6 +100,7 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
         {Button::Conexao, "Conexão", "Conexao", QStyle::SP_DriveNetIcon},
         {Button::Controles, "Controles", "log", QStyle::SP_FileDialogInfoView},
         {Button::Fatura, "Fatura", "fatura", QStyle::SP_FileIcon},
+        {Button::Evolucao, "Evolução", "evolucao", QStyle::SP_FileDialogContentsView},
         {Button::Sair, "Sair", "sair", QStyle::SP_DialogCloseButton},
     };
     for (const Def& d : defs) {

@@ -18,6 +18,7 @@ private slots:
     void viewRefusals();
     void demoHomeHasAStandardAndAMigratedInvoice();
     void checkPrintsSectionsAndFailsWhenATotalIsOff();
+    void evolutionPrintsTheTable();
 };
 
 namespace {
@@ -203,6 +204,22 @@ void TestCliInvoices::checkPrintsSectionsAndFailsWhenATotalIsOff() {
     const QStringList linhas = r.out.split(u'\n');
     QVERIFY(linhas.contains(QStringLiteral("Totais\tnão confere")));
     QVERIFY(linhas.contains(QStringLiteral("Prêmio AP\t12,99\t13,00\t-0,01\tnão confere")));
+}
+
+void TestCliInvoices::evolutionPrintsTheTable() {
+    test::Installation inst;
+    test::conferencia::montar(inst);
+    inst.db.close();
+    const Run r = cli(inst.root(), {QStringLiteral("evolution"), test::kCodigo});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out.split(u'\n'),
+             (QStringList{"# Evolução do Subgrupo",
+                          "Fatura\tEmissão\tVidas\tVariação de vidas\tPrêmio Total\tIOF\t"
+                          "Prêmio por vida\tVariação do prêmio",
+                          "4710/0\t05/11/2026\t5\t\t57,50\t0,00\t11,50\t",
+                          "4711/0\t05/12/2026\t6\t1\t81,50\t0,00\t13,58\t24,00", "", ""}));
+    QCOMPARE(cli(inst.root(), {QStringLiteral("evolution")}).code, 2);
+    QCOMPARE(cli(inst.root(), {QStringLiteral("evolution"), QStringLiteral("123")}).code, 1);
 }
 
 QTEST_MAIN(TestCliInvoices)
