@@ -215,8 +215,9 @@ void TestPackage::debInstallsUnderOptWithAMenuEntry() {
     QCOMPARE(fields.code, 0);
     QVERIFY(fields.out.contains(QStringLiteral("Package: quorvel")));
     // Found by dpkg-shlibdeps, and what is only loaded at run time.
-    for (const char* dependency : {"libc6", "libqt6core6", "libcurl4", "libzip4", "libsodium23",
-                                   "libqt6sql6-sqlite", "qt6-qpa-plugins", "fonts-liberation"})
+    for (const char* dependency :
+         {"libc6", "libqt6core6", "libcurl4", "libzip4", "libsodium23", "libqt6sql6-sqlite",
+          "libqt6charts6", "qt6-qpa-plugins", "fonts-liberation"})
         QVERIFY2(fields.out.contains(QLatin1String(dependency)), dependency);
 
     const QString root = out.filePath(QStringLiteral("root"));
