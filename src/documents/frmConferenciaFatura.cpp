@@ -26,6 +26,7 @@ QTableView* vista(const Quadro& q, QWidget* parent) {
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
     v->horizontalHeader()->setStretchLastSection(true);
     v->resizeColumnsToContents();
     return v;
@@ -99,8 +100,8 @@ void frmConferenciaFatura::montar() {
         m_abas->addTab(w, nome);
     };
     aba(QStringLiteral("Totais"), c.quantidades, c.valores, 1, 1);
-    aba(QStringLiteral("Alterações da Seguradora"), c.grupos, c.vidas, 1, 3);
-    aba(QStringLiteral("Fatura Anterior"), c.causas, c.movimento, 1, 2);
+    aba(QStringLiteral("Alterações da Seguradora"), c.grupos, c.vidas, 2, 3);
+    aba(QStringLiteral("Fatura Anterior"), c.causas, c.movimento, 2, 3);
     layout->addWidget(m_abas, 1);
 
     m_pdf = new QPushButton(QStringLiteral("Salvar PDF"), this);

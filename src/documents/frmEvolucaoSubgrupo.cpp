@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -35,7 +36,16 @@ double emReais(const QVariant& centavos) {
 
 QChartView* vistaDoGrafico(QChart* grafico, const QString& nome, QWidget* parent) {
     grafico->legend()->setAlignment(Qt::AlignBottom);
-    grafico->setMargins(QMargins(2, 2, 2, 2));
+    QFont pequena = parent->font();
+    pequena.setPointSizeF(7.5);
+    grafico->legend()->setFont(pequena);
+    for (QAbstractAxis* eixo : grafico->axes()) {
+        eixo->setLabelsFont(pequena);
+        eixo->setTitleFont(pequena);
+    }
+    grafico->setMargins(QMargins(0, 0, 0, 0));
+    grafico->layout()->setContentsMargins(0, 0, 0, 0);
+    grafico->setBackgroundRoundness(0);
     auto* v = new QChartView(grafico, parent);
     v->setObjectName(nome);
     v->setRenderHint(QPainter::Antialiasing);
@@ -67,7 +77,8 @@ frmEvolucaoSubgrupo::~frmEvolucaoSubgrupo() {
 
 void frmEvolucaoSubgrupo::montar() {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
     layout->addWidget(tituloDeTela(QStringLiteral("Evolução do Subgrupo"), this));
 
     const Quadro& q = m_evolucao.tabela;
@@ -103,19 +114,18 @@ void frmEvolucaoSubgrupo::montar() {
     auto* eixoVidas = new QValueAxis;
     eixoVidas->setRange(0, maxVidas * 1.1);
     eixoVidas->setLabelFormat(QStringLiteral("%d"));
-    eixoVidas->setTitleText(QStringLiteral("Vidas"));
+    eixoVidas->setTickCount(5);
     g1->addAxis(eixoVidas, Qt::AlignLeft);
     auto* eixoPremio = new QValueAxis;
     eixoPremio->setRange(0, maxPremio * 1.1);
     eixoPremio->setLabelFormat(QStringLiteral("%.0f"));
-    eixoPremio->setTitleText(QStringLiteral("R$"));
     g1->addAxis(eixoPremio, Qt::AlignRight);
     vidas->attachAxis(x1);
     vidas->attachAxis(eixoVidas);
     premio->attachAxis(x1);
     premio->attachAxis(eixoPremio);
     m_vidas = vistaDoGrafico(g1, QStringLiteral("graficoVidas"), m_graficos);
-    gl->addWidget(m_vidas, 3);
+    gl->addWidget(m_vidas, 4);
 
     // The premium's change per invoice, as bars.
     m_barras = new QBarSet(QStringLiteral("Variação do prêmio (R$)"));
@@ -137,12 +147,13 @@ void frmEvolucaoSubgrupo::montar() {
     auto* y2 = new QValueAxis;
     y2->setRange(menor * 1.1, maior * 1.1);
     y2->setLabelFormat(QStringLiteral("%.0f"));
+    y2->setTickCount(3);
     g2->addAxis(y2, Qt::AlignLeft);
     barras->attachAxis(x2);
     barras->attachAxis(y2);
     m_variacao = vistaDoGrafico(g2, QStringLiteral("graficoVariacao"), m_graficos);
-    gl->addWidget(m_variacao, 2);
-    layout->addWidget(m_graficos, 5);
+    gl->addWidget(m_variacao, 3);
+    layout->addWidget(m_graficos, 1);
     connect(m_barras, &QBarSet::clicked, this, [this](int i) { abrirConferencia(i); });
 
     m_tabela = new QTableView(this);
@@ -154,8 +165,12 @@ void frmEvolucaoSubgrupo::montar() {
     m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabela->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tabela->verticalHeader()->hide();
+    m_tabela->verticalHeader()->setDefaultSectionSize(m_tabela->fontMetrics().height() + 4);
     m_tabela->resizeColumnsToContents();
-    layout->addWidget(m_tabela, 3);
+    // Four rows in sight; the charts take the rest.
+    m_tabela->setFixedHeight(m_tabela->horizontalHeader()->sizeHint().height() +
+                             4 * m_tabela->verticalHeader()->defaultSectionSize() + 20);
+    layout->addWidget(m_tabela);
     connect(m_tabela, &QTableView::activated, this,
             [this](const QModelIndex& i) { abrirConferencia(i.row()); });
     connect(m_tabela, &QTableView::clicked, this,

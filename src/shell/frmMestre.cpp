@@ -85,6 +85,12 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(22, 22));
+    // Six buttons share the screen's width: none may fall into the overflow.
+    m_toolbar->layout()->setSpacing(0);
+    m_toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    QFont botoes = small;
+    botoes.setPointSizeF(7.5);
+    m_toolbar->setFont(botoes);
     auto* gap = new QWidget(m_toolbar);  // the first position stays empty
     gap->setFixedWidth(6);
     m_toolbar->addWidget(gap);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QtTest>
 
 #include "app/Screens.h"
@@ -137,6 +138,17 @@ void TestCheckScreens::evolutionOpensFromTheMainScreen() {
     QAction* botao = m->button(MainMenu::Button::Evolucao);
     QCOMPARE(botao->text(), QStringLiteral("Evolução"));
     QVERIFY(botao->isEnabled());
+    // Six buttons on the toolbar, none pushed into its overflow.
+    frame.show();
+    QApplication::processEvents();
+    auto* barra = m->findChild<QToolBar*>(QStringLiteral("toolbar"));
+    QVERIFY(barra);
+    for (auto b :
+         {MainMenu::Button::Manutencao, MainMenu::Button::Conexao, MainMenu::Button::Controles,
+          MainMenu::Button::Fatura, MainMenu::Button::Evolucao, MainMenu::Button::Sair}) {
+        QWidget* w = barra->widgetForAction(m->button(b));
+        QVERIFY2(w && w->isVisible(), qPrintable(m->button(b)->text()));
+    }
     botao->trigger();
     auto* tela = qobject_cast<frmEvolucaoSubgrupo*>(frame.rightScreen());
     QVERIFY(tela);
