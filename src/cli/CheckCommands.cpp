@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "documents/CheckPdf.h"
 #include "documents/InvoiceCheck.h"
 #include "documents/SubgroupEvolution.h"
 
@@ -21,7 +22,9 @@ void imprimir(QTextStream& out, const Quadro& q) {
 
 }  // namespace
 
-int cmdCheck(Context& ctx, const QStringList& args) {
+int cmdCheck(Context& ctx, const QStringList& argumentos) {
+    QStringList args = argumentos;
+    const bool pdf = args.removeAll(QStringLiteral("--pdf")) > 0;
     qint64 fatura = 0;
     qint64 refatura = 0;
     if (args.size() != 3 || !lerNumero(args.at(1), 2147483647, fatura) ||
@@ -41,6 +44,12 @@ int cmdCheck(Context& ctx, const QStringList& args) {
                 << '\n';
         for (const QString& a : c.avisos)
             ctx.out << "Aviso\t" << a << '\n';
+        if (pdf) {
+            ctx.out << "PDF\t"
+                    << documents::gravarPdfDaConferencia(ctx.session.paths, ctx.session.CodSubgrupo,
+                                                         c, ctx.clock.today())
+                    << '\n';
+        }
         ctx.out << '\n';
         for (const Quadro* q : c.quadros())
             imprimir(ctx.out, *q);

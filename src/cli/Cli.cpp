@@ -99,7 +99,7 @@ const std::vector<Command>& commands() {
         {"invoices", "invoices CODIGO", &cmdInvoices, B::Fatura},
         {"view", "view CODIGO FATURA REFATURA [--option OPCAO] [--name PREFIXO]", &cmdView,
          B::Fatura},
-        {"check", "check CODIGO FATURA REFATURA", &cmdCheck, B::Fatura},
+        {"check", "check CODIGO FATURA REFATURA [--pdf]", &cmdCheck, B::Fatura},
         {"evolution", "evolution CODIGO", &cmdEvolution, B::Evolucao},
         // The movement lists are printed from the entry screen.
         {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport,

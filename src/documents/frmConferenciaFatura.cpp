@@ -1,6 +1,6 @@
 #include "documents/frmConferenciaFatura.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "common/ScreenParts.h"
 #include "common/Tabela.h"
 #include "common/Twips.h"
+#include "documents/CheckPdf.h"
 #include "session/Sessao.h"
 
 namespace quorvel::documents {
@@ -109,7 +110,6 @@ void frmConferenciaFatura::montar() {
     layout->addLayout(botoesADireita({m_pdf, m_voltar}));
     connect(m_voltar, &QPushButton::clicked, this, &QWidget::deleteLater);
     connect(m_pdf, &QPushButton::clicked, this, &frmConferenciaFatura::salvarPdf);
-    m_pdf->setVisible(false);  // shown once the check's PDF is there
 }
 
 QTableView* frmConferenciaFatura::tabela(const QString& titulo) const {
@@ -120,6 +120,20 @@ QTableView* frmConferenciaFatura::tabela(const QString& titulo) const {
     return nullptr;
 }
 
-void frmConferenciaFatura::salvarPdf() {}
+void frmConferenciaFatura::salvarPdf() {
+    // Nothing re-enters while the file is drawn.
+    m_pdf->setEnabled(false);
+    m_voltar->setEnabled(false);
+    try {
+        const BusyScope busy(m_s.ui);
+        const QString path =
+            gravarPdfDaConferencia(m_s.paths, m_s.CodSubgrupo, m_conferencia, m_s.clock.today());
+        m_s.ui.message(kPdfGravado + QDir::toNativeSeparators(path), Icon::None, kTitle);
+    } catch (const Error& e) {
+        m_relatar(e);
+    }
+    m_pdf->setEnabled(true);
+    m_voltar->setEnabled(true);
+}
 
 }  // namespace quorvel::documents

@@ -40,10 +40,6 @@ public:
     QPushButton* pdf() const { return m_pdf; }
     QPushButton* voltar() const { return m_voltar; }
 
-    // Where "Salvar PDF" writes; a test gives its own instead of the dialog.
-    using EscolhaDeArquivo = std::function<QString(const QString& sugerido)>;
-    void setEscolhaDoPdf(EscolhaDeArquivo escolha) { m_escolha = std::move(escolha); }
-
 private:
     void montar();
     void salvarPdf();
@@ -58,7 +54,6 @@ private:
     QPushButton* m_pdf = nullptr;
     QPushButton* m_voltar = nullptr;
     QList<QTableView*> m_tabelas;
-    EscolhaDeArquivo m_escolha;
 };
 
 }  // namespace quorvel::documents

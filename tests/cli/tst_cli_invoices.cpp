@@ -194,6 +194,13 @@ void TestCliInvoices::checkPrintsSectionsAndFailsWhenATotalIsOff() {
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(QStringLiteral("Fatura/boleto não encontrado")));
         QCOMPARE(cli(inst.root(), {QStringLiteral("check"), test::kCodigo}).code, 2);
+        // With --pdf the check's PDF under PDF/, its path on a line of its own.
+        r = cli(inst.root(), args + QStringList{QStringLiteral("--pdf")});
+        QCOMPARE(r.code, 0);
+        const QString pdf =
+            inst.paths().pdfDir() + QStringLiteral("/Conferencia 12345678901 n.4711 0.PDF");
+        QVERIFY(r.out.split(u'\n').contains(QStringLiteral("PDF\t") + pdf));
+        QVERIFY(QFile::exists(pdf));
     }
     test::Installation inst;
     test::conferencia::montar(inst, {{QStringLiteral("FAT_PREMIO_AP"), 12.99}});

@@ -15,6 +15,7 @@
 
 #include "app/Screens.h"
 #include "documents/CheckFixture.h"
+#include "documents/CheckPdf.h"
 #include "documents/frmConferenciaFatura.h"
 #include "documents/frmEvolucaoSubgrupo.h"
 #include "documents/frmFatura.h"
@@ -118,6 +119,13 @@ void TestCheckScreens::checkWithoutItsSentCopy() {
     QVERIFY(c.cabecalho()->text().contains(QStringLiteral("Arquivo enviado: (não encontrado)")));
     QCOMPARE(c.tabela(QStringLiteral("Alterações da seguradora"))->model()->rowCount(), 0);
     QVERIFY(c.tabela(QStringLiteral("Vidas e capitais"))->model()->rowCount() >= 4);
+    // "Salvar PDF" writes the check under PDF/ and says where.
+    c.pdf()->click();
+    const QString pdf =
+        QDir(t.paths().pdfDir()).filePath(QStringLiteral("Conferencia 12345678901 n.4711 0.PDF"));
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(t.ui.texts().last(), documents::kPdfGravado + pdf);
+    QVERIFY(c.pdf()->isEnabled());
     // An invoice that is not there is reported, and no screen stays.
     frmConferenciaFatura falta(t.session, 999, 0, r.relatorio());
     QVERIFY(!falta.aberta());

@@ -1,7 +1,11 @@
 #include <QtTest>
 
 #include "CheckFixture.h"
+#include "LayoutCheck.h"
+#include "documents/CheckPdf.h"
 #include "documents/InvoiceCheck.h"
+#include "documents/Page.h"
+#include "documents/RecordingDevice.h"
 
 using namespace quorvel;
 using namespace quorvel::test::conferencia;
@@ -21,6 +25,8 @@ private slots:
     void aFirstInvoiceHasNothingToCompare();
     void aSentCopyGoneFromBkp();
     void copiesAnswerInvoicesInOrder();
+    void thePdfHoldsEveryTableWithinThePage();
+    void thePdfIsWrittenUnderPdf();
 };
 
 namespace {
@@ -175,5 +181,54 @@ void TestInvoiceCheck::copiesAnswerInvoicesInOrder() {
     QVERIFY(!documents::horaDaCopia(QStringLiteral("12345678901_2026.txt")).isValid());
 }
 
-QTEST_GUILESS_MAIN(TestInvoiceCheck)
+void TestInvoiceCheck::thePdfHoldsEveryTableWithinThePage() {
+    test::Installation inst;
+    montar(inst);
+    // Enough lives billed unsent, with long names, to run over pages.
+    Transaction t(inst.db);
+    for (int i = 0; i < 150; ++i) {
+        test::insertLife(inst.db, 100 + i, 1,
+                         QStringLiteral("SEGURADA DE NOME MUITO COMPRIDO NUMERO %1").arg(i),
+                         {{QStringLiteral("VIDA_IDENT"), 5000 + i},
+                          {QStringLiteral("VIDA_CPF"), 5000 + i},
+                          {QStringLiteral("VIDA_TIPO"), 1}});
+    }
+    t.commit();
+    const Conferencia c = conferir(inst);
+    documents::RecordingDevice dev;
+    documents::Page page(dev);
+    documents::imprimirConferencia(page, c, QDate(2026, 12, 12));
+    QVERIFY(page.end());
+    QVERIFY(dev.pages >= 3);
+    const QStringList faults = test::layoutFaults(dev, {});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // Every table's title, the groups' rows and a reason; the lives' table
+    // goes on under its title repeated.
+    for (const Quadro* q : c.quadros())
+        QVERIFY2(dev.find(q->titulo), qPrintable(q->titulo));
+    QVERIFY(dev.find(QStringLiteral("Recusada")));
+    QVERIFY(dev.find(QStringLiteral("Faturada sem envio")));
+    QVERIFY(dev.find(QStringLiteral("Alterações da seguradora (continuação)")));
+    QVERIFY(dev.find(QStringLiteral("Totais: confere    Emitido em 12/12/2026")) == nullptr);
+    QVERIFY(dev.find(QStringLiteral("Totais: não confere    Emitido em 12/12/2026")));
+    QCOMPARE(dev.count(QStringLiteral("Grupo")),
+             1 + dev.count(QStringLiteral("Alterações da seguradora (continuação)")) + 1);
+}
+
+void TestInvoiceCheck::thePdfIsWrittenUnderPdf() {
+    test::Installation inst;
+    montar(inst);
+    const Conferencia c = conferir(inst);
+    const QString path =
+        documents::gravarPdfDaConferencia(inst.paths(), test::kCodigo, c, QDate(2026, 12, 12));
+    QCOMPARE(path, QDir(inst.paths().pdfDir())
+                       .filePath(QStringLiteral("Conferencia 12345678901 n.4711 0.PDF")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QCOMPARE(QDir(inst.paths().pdfDir()).entryList(QDir::Files),
+             QStringList{QFileInfo(path).fileName()});
+}
+
+QTEST_MAIN(TestInvoiceCheck)
 #include "tst_invoicecheck.moc"
