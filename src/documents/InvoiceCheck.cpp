@@ -64,24 +64,26 @@ Vidas lerVidas(Database& db, const Parametros& p, const IdFatura& f) {
     const bool novo = p.SBG_MIGR_NTV == QLatin1String("S");
     Vidas out;
     exchange::VidasDaFatura vidas(db, p.SBG_CODSBG, f.fatura, f.refatura);
-    vidas.paraCada([&](const exchange::VidaFaturada& v) {
-        Vida x;
-        x.ident = v.VIDA_IDENT;
-        x.tipo = v.VIDA_TIPO;
-        x.nome = v.VIDA_NOME;
-        x.nascimento = v.VIDA_DTNASC;
-        x.tpmov = v.VIDA_TPMOV;
-        x.vigente = exchange::vidaVigente(v, novo);
-        x.capital = v.VIDA_CAP_COBERT_1;
-        x.salario = v.VIDA_SALARIO;
-        x.premio = v.VIDA_PREMIO_TOTAL;
-        x.valor =
-            exchange::valorDoMovimento(p, v.VIDA_CAP_COBERT_1, v.VIDA_PREMIO_TOTAL, v.VIDA_SALARIO);
-        const qint64 k = chaveFaturada(v, novo);
-        if (!out.porChave.contains(k))
-            out.ordem << k;
-        out.porChave.insert(k, x);
-    });
+    vidas.paraCada(
+        [&](const exchange::VidaFaturada& v) {
+            Vida x;
+            x.ident = v.VIDA_IDENT;
+            x.tipo = v.VIDA_TIPO;
+            x.nome = v.VIDA_NOME;
+            x.nascimento = v.VIDA_DTNASC;
+            x.tpmov = v.VIDA_TPMOV;
+            x.vigente = exchange::vidaVigente(v, novo);
+            x.capital = v.VIDA_CAP_COBERT_1;
+            x.salario = v.VIDA_SALARIO;
+            x.premio = v.VIDA_PREMIO_TOTAL;
+            x.valor = exchange::valorDoMovimento(p, v.VIDA_CAP_COBERT_1, v.VIDA_PREMIO_TOTAL,
+                                                 v.VIDA_SALARIO);
+            const qint64 k = chaveFaturada(v, novo);
+            if (!out.porChave.contains(k))
+                out.ordem << k;
+            out.porChave.insert(k, x);
+        },
+        exchange::LeituraVida::Reconstrucao);
     return out;
 }
 
@@ -157,8 +159,20 @@ QHash<QString, QStringList> motivosDaRecepcao(Database& db, const QString& code,
 struct Linha {
     GrupoConferencia grupo;
     QVariantList celulas;
-    QString nome;
+    QString nome;  // folded once, for the sort
 };
+
+// The rows by group, then by name as the Portuguese collation orders it.
+void ordenar(QList<Linha>& linhas) {
+    // The fold, then the exact text for names that fold alike.
+    for (Linha& l : linhas)
+        l.nome = collation::fold(l.nome) + QChar(u'\0') + l.nome;
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
+        if (a.grupo != b.grupo)
+            return a.grupo < b.grupo;
+        return a.nome < b.nome;
+    });
+}
 
 Quadro quadroDeTotais(const QString& titulo, TipoColuna tipo) {
     Quadro q;
@@ -448,11 +462,7 @@ Conferencia ConferenciaFatura::conferir() {
                      motivo(v.ident, v.ident, v.tipo)},
                     v.nome};
             }
-            std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) {
-                if (a.grupo != b.grupo)
-                    return a.grupo < b.grupo;
-                return collation::compare(a.nome, b.nome) < 0;
-            });
+            ordenar(linhas);
             for (const Linha& l : linhas) {
                 ++c.porGrupo[size_t(l.grupo)];
                 c.vidas.linhas << l.celulas;
@@ -534,11 +544,7 @@ Conferencia ConferenciaFatura::conferir() {
                                textoDoTipo(v.tipo), v.nome, dinheiro(v.premio.cents())},
                               v.nome};
         }
-        std::stable_sort(entradas.begin(), entradas.end(), [](const Linha& a, const Linha& b) {
-            if (a.grupo != b.grupo)
-                return a.grupo < b.grupo;
-            return collation::compare(a.nome, b.nome) < 0;
-        });
+        ordenar(entradas);
         for (const Linha& l : entradas)
             c.movimento.linhas << l.celulas;
         // What the lives do not explain (premiums of lives that went out,

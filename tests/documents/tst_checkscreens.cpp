@@ -20,6 +20,7 @@
 #include "documents/frmEvolucaoSubgrupo.h"
 #include "documents/frmFatura.h"
 #include "session/Startup.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
 #include "support/ScriptedPrintDialog.h"
@@ -95,6 +96,9 @@ void TestCheckScreens::checkOpensFromFatura() {
     QCOMPARE(vidas->model()->rowCount(), 7);
     QCOMPARE(vidas->model()->index(4, 0).data().toString(), QStringLiteral("Recusada"));
     QCOMPARE(vidas->model()->index(4, 8).data().toString(), test::conferencia::kMotivo);
+    // F1 over the check opens its own help page.
+    const QString ajuda = qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/help");
+    QCOMPARE(HelpWindow::pageFor(ajuda, vidas), QStringLiteral("frmConferenciaFatura.html"));
     QTableView* causas = c->tabela(QStringLiteral("Variação do prêmio"));
     QVERIFY(causas);
     QCOMPARE(causas->model()->index(1, 2).data().toString(), QStringLiteral("25,50"));
@@ -166,6 +170,9 @@ void TestCheckScreens::evolutionOpensFromTheMainScreen() {
     QCOMPARE(tela->barras()->count(), 2);
     QCOMPARE(tela->barras()->at(1), 24.0);
     QCOMPARE(tela->graficoVidas()->chart()->series().size(), 2);
+    QCOMPARE(HelpWindow::pageFor(qEnvironmentVariable("QUORVEL_SOURCE") + QStringLiteral("/help"),
+                                 tela->tabela()),
+             QStringLiteral("frmEvolucaoSubgrupo.html"));
     tela->voltar()->click();
     closeDeleted();
     QVERIFY(!frame.rightScreen());

@@ -16,6 +16,7 @@ int runStatement(const QString& workDir);
 int runImport(const QString& workDir);
 int runViewer(const QString& workDir);
 int runReports(const QString& workDir);
+int runCheck(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -31,6 +32,8 @@ const std::vector<Benchmark>& all() {
         {"import", "HR file of 50,000 lines over a 25,000-life subgroup", &runImport},
         {"viewer", "invoice viewer over 50,000 lives: first rows and a prefix reload", &runViewer},
         {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
+        {"check", "invoice check of 50,000 lives against the previous invoice and the sent copy",
+         &runCheck},
         {"history", "eight monthly invoices of 50,000 lives: the eighth against the first",
          &runHistory},
         {"backup", "the backup of a database of 300 MB against cp and fsync of its file",
