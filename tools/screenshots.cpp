@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -18,7 +19,9 @@
 #include "common/UserInteraction.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "documents/frmConferenciaFatura.h"
 #include "documents/frmControles.h"
+#include "documents/frmEvolucaoSubgrupo.h"
 #include "documents/frmFatura.h"
 #include "documents/frmVisualizaFatura.h"
 #include "exchange/LiveConnectionServices.h"
@@ -38,8 +41,10 @@
 #include "tools/DemoInvoices.h"
 
 using namespace quorvel;
+using documents::frmConferenciaFatura;
 using documents::frmControles;
 using documents::frmControles2;
+using documents::frmEvolucaoSubgrupo;
 using documents::frmFatura;
 using documents::frmVisualizaFatura;
 using exchange::frmConexao;
@@ -271,6 +276,44 @@ int main(int argc, char* argv[]) {
             save(frame, outDir,
                  QString::number(42 + 4 * i) + QStringLiteral("-visualizar-filtro-") +
                      shotNames.at(i));
+        }
+        frame.showRight(nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame.mestre()->screenClosed();
+    }
+
+    // A second month of the standard subgroup: its check against the sent
+    // copy and the first invoice, and the subgroup's evolution.
+    if (!billed.isEmpty()) {
+        demo::receiveSecondMonth(s, billed.at(0));
+        const int index = list->findText(billed.at(0), Qt::MatchStartsWith);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        frame.mestre()->button(MainMenu::Button::Fatura)->trigger();
+        if (auto* fatura = qobject_cast<frmFatura*>(frame.rightScreen())) {
+            fatura->faturas()->setCurrentIndex(0);
+            emit fatura->faturas()->activated(0);
+            fatura->opcao(documents::OpcaoFatura::Conferir)->setChecked(true);
+            fatura->ok()->click();
+            if (frmConferenciaFatura* c = fatura->conferencia()) {
+                const QStringList abas = {QStringLiteral("50-conferencia-totais"),
+                                          QStringLiteral("51-conferencia-alteracoes"),
+                                          QStringLiteral("52-conferencia-anterior")};
+                for (int i = 0; i < abas.size(); ++i) {
+                    c->abas()->setCurrentIndex(i);
+                    save(frame, outDir, abas.at(i));
+                }
+            }
+        }
+        frame.showRight(nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame.mestre()->screenClosed();
+        frame.mestre()->button(MainMenu::Button::Evolucao)->trigger();
+        if (auto* evolucao = qobject_cast<frmEvolucaoSubgrupo*>(frame.rightScreen())) {
+            save(frame, outDir, QStringLiteral("53-evolucao"));
+            evolucao->abrirConferencia(0);
+            if (evolucao->conferencia())
+                save(frame, outDir, QStringLiteral("54-conferencia-primeira-fatura"));
         }
         frame.showRight(nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "documents/frmControles.h"
+#include "documents/frmEvolucaoSubgrupo.h"
 #include "documents/frmFatura.h"
 #include "documents/frmImprimir.h"
 #include "exchange/LiveConnectionServices.h"
@@ -37,6 +38,9 @@ void registrarTelas(MainFrame& frame) {
                          [](Sessao& s) -> QWidget* { return new documents::frmControles(s); });
     frame.registerScreen(MainMenu::Button::Fatura,
                          [](Sessao& s) -> QWidget* { return new documents::frmFatura(s); });
+    frame.registerScreen(MainMenu::Button::Evolucao, [](Sessao& s) -> QWidget* {
+        return new documents::frmEvolucaoSubgrupo(s);
+    });
 }
 
 }  // namespace quorvel

@@ -111,5 +111,7 @@ int cmdInvoices(Context& ctx, const QStringList& args);
 int cmdView(Context& ctx, const QStringList& args);
 int cmdReport(Context& ctx, const QStringList& args);
 int cmdConsult(Context& ctx, const QStringList& args);
+int cmdCheck(Context& ctx, const QStringList& args);
+int cmdEvolution(Context& ctx, const QStringList& args);
 
 }  // namespace quorvel::cli

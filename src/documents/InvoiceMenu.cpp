@@ -19,6 +19,8 @@ QString tituloDaOpcao(OpcaoFatura o) {
             return QStringLiteral("Imprimir Demonstrativo Fatura Resumido");
         case OpcaoFatura::Pdf:
             return QStringLiteral("Salvar Arquivo Formato PDF");
+        case OpcaoFatura::Conferir:
+            return QStringLiteral("Conferência da Fatura");
         case OpcaoFatura::Nenhuma:
             break;
     }
@@ -120,6 +122,8 @@ InvoiceMenu::Acao InvoiceMenu::ok(OpcaoFatura o) {
         situacaoBoleto(m_s.Conexao, e).disponivel ? QStringLiteral("SIM") : QStringLiteral("NAO");
     if (o == OpcaoFatura::Visualizar)
         return Acao::Visualizar;
+    if (o == OpcaoFatura::Conferir)
+        return Acao::Conferir;
     if (o == OpcaoFatura::Boleto && m_flag == QLatin1String("NAO")) {
         m_s.ui.message(QStringLiteral("Boleto impresso por outra filial"), Icon::Warning, kTitle);
         return Acao::Nada;

@@ -18,7 +18,7 @@ namespace quorvel::documents {
 inline const QString kFonteImpressao = QStringLiteral("Form Fatura - Iniciar Impressão");
 
 // The options of the screen "Fatura", one at a time.
-enum class OpcaoFatura { Nenhuma, Visualizar, Boleto, Demonstrativo, Resumido, Pdf };
+enum class OpcaoFatura { Nenhuma, Visualizar, Boleto, Demonstrativo, Resumido, Pdf, Conferir };
 QString tituloDaOpcao(OpcaoFatura o);
 
 // One invoice of the list, from its FATURA row.
@@ -56,7 +56,7 @@ public:
     // " vigência 01122026": the start date as in the PDF names.
     QString sufixoVigencia() const;
 
-    enum class Acao { Nada, Visualizar, Imprimir };
+    enum class Acao { Nada, Visualizar, Imprimir, Conferir };
     // "OK" with option O: the refusals in their order, then the flag.
     Acao ok(OpcaoFatura o);
     // The flag of the invoice "OK" last found.

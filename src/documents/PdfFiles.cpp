@@ -68,7 +68,7 @@ void ArquivosPdf::desenhar(const QString& name, const QString& source,
     Paths::ownerOnlyFile(arquivo);
 }
 
-QStringList ArquivosPdf::concluir(UserInteraction& ui) {
+QStringList ArquivosPdf::colocar() {
     const QStringList destinos = m_destinos;
     const QStringList sources = m_sources;
     for (qsizetype i = 0; i < destinos.size(); ++i) {
@@ -82,6 +82,11 @@ QStringList ArquivosPdf::concluir(UserInteraction& ui) {
         m_colocados << destino;
     }
     m_concluido = true;
+    return destinos;
+}
+
+QStringList ArquivosPdf::concluir(UserInteraction& ui) {
+    const QStringList destinos = colocar();
     ui.message(QStringLiteral("Geração do Boleto/Fatura em PDF Gerados c/ Sucesso!!"));
     ui.message(QStringLiteral("Os Arquivos Encontram-se no Diretório ") +
                QDir::toNativeSeparators(m_pasta));

@@ -44,6 +44,8 @@ public:
     // A file that cannot be put in place raises quorvel::Error with the
     // source it was drawn under.
     QStringList concluir(UserInteraction& ui);
+    // The same without the messages, for a run that says its own.
+    QStringList colocar();
 
     const QString& pasta() const { return m_pasta; }
 

@@ -109,7 +109,8 @@ bool variantLonga(const QByteArray& linha) {
 
 }  // namespace
 
-QStringList linhaDoHistorico(const QByteArray& linha, const Parametros& p, const Clock& clock) {
+importacao::RegistroImportacao registroDoHistorico(const QByteArray& linha, const Parametros& p,
+                                                   const Clock& clock) {
     // The parser lets a line longer than the short variant read a value that
     // is not a number as 0; a history line must not show a made-up value.
     const QString valor = importacao::campo(linha, d::VALOR_TXT.coluna, d::VALOR_TXT.largura);
@@ -117,7 +118,11 @@ QStringList linhaDoHistorico(const QByteArray& linha, const Parametros& p, const
         throw Error::user(QString::fromUtf16(importacao::kOrigemMonta),
                           QStringLiteral("Valor não numérico \"%1\"").arg(valor));
     }
-    const importacao::RegistroImportacao r = importacao::lerLinhaAtual(linha, p, clock);
+    return importacao::lerLinhaAtual(linha, p, clock);
+}
+
+QStringList linhaDoHistorico(const QByteArray& linha, const Parametros& p, const Clock& clock) {
+    const importacao::RegistroImportacao r = registroDoHistorico(linha, p, clock);
     return {textoDoMovimento(r.tipoMovimento),
             r.MOV_IDENT,
             r.MOV_TIPO == QStringLiteral("1") ? QStringLiteral("Tit") : QStringLiteral("Conj"),
@@ -146,6 +151,20 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
 
 void carregarHistorico(const QString& path, const Parametros& p, const Clock& clock, Tabela& t,
                        const Progresso& progresso) {
+    t = Tabela{titulosDoHistorico(p.SBG_TPVALOR), {}, {}};
+    percorrerHistorico(
+        path, [&](const QByteArray& plana) { t.linhas.append(linhaDoHistorico(plana, p, clock)); },
+        progresso);
+}
+
+void lerEnviados(const QString& path, const Parametros& p, const Clock& clock,
+                 const std::function<void(const importacao::RegistroImportacao&)>& fn) {
+    percorrerHistorico(path,
+                       [&](const QByteArray& plana) { fn(registroDoHistorico(plana, p, clock)); });
+}
+
+void percorrerHistorico(const QString& path, const std::function<void(const QByteArray&)>& detalhe,
+                        const Progresso& progresso) {
     const QString origem = QString::fromUtf16(kOrigemHistorico);
     const QString nome = QFileInfo(path).fileName();
     QFile f(path);
@@ -154,7 +173,6 @@ void carregarHistorico(const QString& path, const Parametros& p, const Clock& cl
             origem,
             QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, f.errorString()));
     }
-    t = Tabela{titulosDoHistorico(p.SBG_TPVALOR), {}, {}};
     const qint64 total = f.size();
     qint64 lidos = 0;
     qint64 numero = 0;
@@ -183,7 +201,7 @@ void carregarHistorico(const QString& path, const Parametros& p, const Clock& cl
                 const QByteArray plana = Desembaralha_Linha(linha);
                 const char primeiro = plana.isEmpty() ? '0' : plana.at(0);
                 if (primeiro != '0' && primeiro != '9')
-                    t.linhas.append(linhaDoHistorico(plana, p, clock));
+                    detalhe(plana);
             }
         } catch (const Error& e) {
             throw Error(

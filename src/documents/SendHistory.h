@@ -6,6 +6,7 @@
 
 #include "common/Money.h"
 #include "common/Tabela.h"
+#include "import/ImportRecord.h"
 
 namespace quorvel {
 class Clock;
@@ -46,6 +47,10 @@ QString textoDoEstadoCivil(const QString& codigo, bool variantLonga);
 // groups, no trailing zero decimals ("1500,75", "1500,5", "1501").
 QString textoDoValor(Money valor);
 
+// One plain (unscrambled) detail line read with the send layout; raises
+// quorvel::Error when its value is not a number.
+importacao::RegistroImportacao registroDoHistorico(const QByteArray& linha, const Parametros& p,
+                                                   const Clock& clock);
 // One plain (unscrambled) detail line as a row of the history list.
 QStringList linhaDoHistorico(const QByteArray& linha, const Parametros& p, const Clock& clock);
 
@@ -62,5 +67,16 @@ Tabela carregarHistorico(const QString& path, const Parametros& p, const Clock& 
 // The same into T: when a line cannot be read, T keeps the rows before it.
 void carregarHistorico(const QString& path, const Parametros& p, const Clock& clock, Tabela& t,
                        const Progresso& progresso = {});
+
+// Every detail line of the history file at PATH, unscrambled, to DETALHE;
+// header, trailer and empty lines skipped. Raises quorvel::Error with the
+// source kOrigemHistorico naming the file and the line that could not be
+// read (an error DETALHE raises included).
+void percorrerHistorico(const QString& path, const std::function<void(const QByteArray&)>& detalhe,
+                        const Progresso& progresso = {});
+
+// The detail lines of the sent file at PATH as records of the send layout.
+void lerEnviados(const QString& path, const Parametros& p, const Clock& clock,
+                 const std::function<void(const importacao::RegistroImportacao&)>& fn);
 
 }  // namespace quorvel::documents

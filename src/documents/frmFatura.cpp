@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "common/EnterTab.h"
 #include "common/ScreenParts.h"
 #include "common/Twips.h"
 #include "connlib/Erro.h"
 #include "documents/PrintDialog.h"
+#include "documents/frmConferenciaFatura.h"
 #include "documents/frmVisualizaFatura.h"
 #include "session/Sessao.h"
 
@@ -20,9 +22,10 @@ namespace quorvel::documents {
 
 namespace {
 
-constexpr OpcaoFatura kOpcoes[5] = {OpcaoFatura::Visualizar, OpcaoFatura::Boleto,
-                                    OpcaoFatura::Demonstrativo, OpcaoFatura::Resumido,
-                                    OpcaoFatura::Pdf};
+constexpr OpcaoFatura kOrdem[] = {OpcaoFatura::Visualizar,    OpcaoFatura::Boleto,
+                                  OpcaoFatura::Demonstrativo, OpcaoFatura::Resumido,
+                                  OpcaoFatura::Pdf,           OpcaoFatura::Conferir};
+static_assert(std::size(kOrdem) == frmFatura::kOpcoes);
 
 }  // namespace
 
@@ -45,8 +48,8 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<PrintDialog> dialog,
 
     auto* options = new QGroupBox(this);
     auto* ol = new QVBoxLayout(options);
-    for (int i = 0; i < 5; ++i) {
-        m_opcoes[i] = new QRadioButton(tituloDaOpcao(kOpcoes[i]), options);
+    for (int i = 0; i < kOpcoes; ++i) {
+        m_opcoes[i] = new QRadioButton(tituloDaOpcao(kOrdem[i]), options);
         ol->addWidget(m_opcoes[i]);
     }
     layout->addWidget(options);
@@ -83,28 +86,29 @@ frmFatura::frmFatura(Sessao& s, std::unique_ptr<PrintDialog> dialog,
 }
 
 frmFatura::~frmFatura() {
-    // The viewer stands over the frame, not inside this screen.
+    // The viewer and the check stand over the frame, not inside this screen.
     delete m_visualizacao;
+    delete m_conferencia;
 }
 
 QRadioButton* frmFatura::opcao(OpcaoFatura o) const {
-    for (int i = 0; i < 5; ++i) {
-        if (kOpcoes[i] == o)
+    for (int i = 0; i < kOpcoes; ++i) {
+        if (kOrdem[i] == o)
             return m_opcoes[i];
     }
     return nullptr;
 }
 
 OpcaoFatura frmFatura::escolhida() const {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kOpcoes; ++i) {
         if (m_opcoes[i]->isChecked())
-            return kOpcoes[i];
+            return kOrdem[i];
     }
     return OpcaoFatura::Nenhuma;
 }
 
 void frmFatura::confirmar() {
-    if (m_visualizacao)
+    if (m_visualizacao || m_conferencia)
         return;
     const OpcaoFatura o = escolhida();
     InvoiceMenu::Acao acao = InvoiceMenu::Acao::Nada;
@@ -116,6 +120,10 @@ void frmFatura::confirmar() {
     }
     if (acao == InvoiceMenu::Acao::Visualizar) {
         visualizar();
+        return;
+    }
+    if (acao == InvoiceMenu::Acao::Conferir) {
+        conferir();
         return;
     }
     if (acao != InvoiceMenu::Acao::Imprimir)
@@ -138,6 +146,24 @@ void frmFatura::visualizar() {
         return;
     }
     m_visualizacao = tela;
+    tela->move(0, 0);
+    tela->show();
+    tela->raise();
+    tela->activateWindow();
+}
+
+}  // namespace quorvel::documents
+
+namespace quorvel::documents {
+
+void frmFatura::conferir() {
+    const EntradaFatura e = m_logica.entrada();
+    auto* tela = new frmConferenciaFatura(m_s, e.fatura, e.refatura, m_relatar, parentWidget());
+    if (!tela->aberta()) {
+        delete tela;
+        return;
+    }
+    m_conferencia = tela;
     tela->move(0, 0);
     tela->show();
     tela->raise();

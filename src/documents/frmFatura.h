@@ -7,6 +7,7 @@
 #include "documents/InvoiceMenu.h"
 #include "documents/InvoicePrint.h"
 #include "documents/PrintDialog.h"
+#include "documents/frmConferenciaFatura.h"
 #include "documents/frmVisualizaFatura.h"
 
 class QComboBox;
@@ -19,7 +20,7 @@ class Sessao;
 
 namespace quorvel::documents {
 
-// The screen "Fatura": the five options, the invoice list, "OK" and
+// The screen "Fatura": the six options, the invoice list, "OK" and
 // "Voltar". Thin over InvoiceMenu and InvoicePrint.
 class frmFatura : public QWidget {
     Q_OBJECT
@@ -39,21 +40,27 @@ public:
     frmVisualizaFatura* visualizacao() const { return m_visualizacao; }
 
     OpcaoFatura escolhida() const;
+    // The invoice check while it is open.
+    frmConferenciaFatura* conferencia() const { return m_conferencia; }
+
+    static constexpr int kOpcoes = 6;
 
 private:
     void confirmar();
     void visualizar();
+    void conferir();
 
     Sessao& m_s;
     InvoiceMenu m_logica;
     std::unique_ptr<PrintDialog> m_dialog;
     InvoicePrint::Relatorio m_relatar;
     QString m_impressoraSalva;
-    QRadioButton* m_opcoes[5];
+    QRadioButton* m_opcoes[kOpcoes];
     QComboBox* m_faturas;
     QPushButton* m_ok;
     QPushButton* m_voltar;
     QPointer<frmVisualizaFatura> m_visualizacao;
+    QPointer<frmConferenciaFatura> m_conferencia;
 };
 
 }  // namespace quorvel::documents

@@ -10,7 +10,7 @@ class Sessao;
 // The rules behind the main screen's toolbar and its new-subgroup frame.
 class MainMenu {
 public:
-    enum class Button { Manutencao, Conexao, Controles, Fatura, Sair };
+    enum class Button { Manutencao, Conexao, Controles, Fatura, Evolucao, Sair };
     enum class Outcome {
         Nothing,     // refused or ignored; the screen stays as it was
         OpenScreen,  // the chosen screen opens at the right

@@ -85,6 +85,12 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(22, 22));
+    // Six buttons share the screen's width: none may fall into the overflow.
+    m_toolbar->layout()->setSpacing(0);
+    m_toolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    QFont botoes = small;
+    botoes.setPointSizeF(7.5);
+    m_toolbar->setFont(botoes);
     auto* gap = new QWidget(m_toolbar);  // the first position stays empty
     gap->setFixedWidth(6);
     m_toolbar->addWidget(gap);
@@ -100,6 +106,7 @@ frmMestre::frmMestre(Sessao& s, QWidget* parent) : QWidget(parent), m_s(s), m_me
         {Button::Conexao, "Conexão", "Conexao", QStyle::SP_DriveNetIcon},
         {Button::Controles, "Controles", "log", QStyle::SP_FileDialogInfoView},
         {Button::Fatura, "Fatura", "fatura", QStyle::SP_FileIcon},
+        {Button::Evolucao, "Evolução", "evolucao", QStyle::SP_FileDialogContentsView},
         {Button::Sair, "Sair", "sair", QStyle::SP_DialogCloseButton},
     };
     for (const Def& d : defs) {

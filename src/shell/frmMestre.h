@@ -26,7 +26,7 @@ class frmMestre : public QWidget {
     Q_OBJECT
 public:
     using Button = MainMenu::Button;
-    static constexpr int kButtons = 5;
+    static constexpr int kButtons = 6;
 
     frmMestre(Sessao& s, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "../documents/CheckFixture.h"
 #include "../documents/StatementFixture.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +17,8 @@ private slots:
     void viewFiltersByOptionAndName();
     void viewRefusals();
     void demoHomeHasAStandardAndAMigratedInvoice();
+    void checkPrintsSectionsAndFailsWhenATotalIsOff();
+    void evolutionPrintsTheTable();
 };
 
 namespace {
@@ -160,6 +163,70 @@ void TestCliInvoices::demoHomeHasAStandardAndAMigratedInvoice() {
         kinds.removeDuplicates();
         QCOMPARE(kinds, QStringList({"0", "1", "2", "7"}));
     }
+}
+
+void TestCliInvoices::checkPrintsSectionsAndFailsWhenATotalIsOff() {
+    {
+        test::Installation inst;
+        test::conferencia::montar(inst);
+        inst.db.close();
+        const QStringList args{QStringLiteral("check"), test::kCodigo,
+                               QString::number(test::kFatura), QStringLiteral("0")};
+        Run r = cli(inst.root(), args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QStringList linhas = r.out.split(u'\n');
+        QVERIFY(linhas.contains(QStringLiteral("Fatura\t4711/0")));
+        QVERIFY(linhas.contains(QStringLiteral("Fatura anterior\t4710/0")));
+        QVERIFY(linhas.contains(QStringLiteral("Arquivo enviado\t") + test::conferencia::kCopia));
+        QVERIFY(linhas.contains(QStringLiteral("Totais\tconfere")));
+        // Each table under its title, then its column names.
+        for (const QString& t :
+             {QStringLiteral("Vidas e capitais"), QStringLiteral("Valores (R$)"),
+              QStringLiteral("Vidas por grupo"), QStringLiteral("Alterações da seguradora"),
+              QStringLiteral("Vidas que entraram e saíram"), QStringLiteral("Variação do prêmio")})
+            QVERIFY2(linhas.contains(QStringLiteral("# ") + t), qPrintable(t));
+        QVERIFY(
+            linhas.contains(QStringLiteral("Recusada\tExcl\t1004\tTit\tVIDA D\t\t\t50.000,00\t") +
+                            test::conferencia::kMotivo));
+        // A wrong invoice number and bad usage.
+        r = cli(inst.root(), {QStringLiteral("check"), test::kCodigo, QStringLiteral("999"),
+                              QStringLiteral("0")});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("Fatura/boleto não encontrado")));
+        QCOMPARE(cli(inst.root(), {QStringLiteral("check"), test::kCodigo}).code, 2);
+        // With --pdf the check's PDF under PDF/, its path on a line of its own.
+        r = cli(inst.root(), args + QStringList{QStringLiteral("--pdf")});
+        QCOMPARE(r.code, 0);
+        const QString pdf =
+            inst.paths().pdfDir() + QStringLiteral("/Conferencia 12345678901 n.4711 0.PDF");
+        QVERIFY(r.out.split(u'\n').contains(QStringLiteral("PDF\t") + pdf));
+        QVERIFY(QFile::exists(pdf));
+    }
+    test::Installation inst;
+    test::conferencia::montar(inst, {{QStringLiteral("FAT_PREMIO_AP"), 12.99}});
+    inst.db.close();
+    const Run r = cli(inst.root(), {QStringLiteral("check"), test::kCodigo,
+                                    QString::number(test::kFatura), QStringLiteral("0")});
+    QCOMPARE(r.code, 1);
+    const QStringList linhas = r.out.split(u'\n');
+    QVERIFY(linhas.contains(QStringLiteral("Totais\tnão confere")));
+    QVERIFY(linhas.contains(QStringLiteral("Prêmio AP\t12,99\t13,00\t-0,01\tnão confere")));
+}
+
+void TestCliInvoices::evolutionPrintsTheTable() {
+    test::Installation inst;
+    test::conferencia::montar(inst);
+    inst.db.close();
+    const Run r = cli(inst.root(), {QStringLiteral("evolution"), test::kCodigo});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out.split(u'\n'),
+             (QStringList{"# Evolução do Subgrupo",
+                          "Fatura\tEmissão\tVidas\tVariação de vidas\tPrêmio Total\tIOF\t"
+                          "Prêmio por vida\tVariação do prêmio",
+                          "4710/0\t05/11/2026\t5\t\t57,50\t0,00\t11,50\t",
+                          "4711/0\t05/12/2026\t6\t1\t81,50\t0,00\t13,58\t24,00", "", ""}));
+    QCOMPARE(cli(inst.root(), {QStringLiteral("evolution")}).code, 2);
+    QCOMPARE(cli(inst.root(), {QStringLiteral("evolution"), QStringLiteral("123")}).code, 1);
 }
 
 QTEST_MAIN(TestCliInvoices)

@@ -214,6 +214,32 @@ void TestCliRoads::repeatedInvoiceThenTheNext() {
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(count(home, QStringLiteral("SELECT count(*) FROM FATURA")), 2);
     QCOMPARE(count(home, QStringLiteral("SELECT count(*) FROM MOVIMENTO")), 4);
+
+    // The second invoice checked against the second send's copy in BKP/
+    // and against the first invoice: it adds up, and the life excluded is
+    // excluded as sent.
+    const QStringList copias =
+        QDir(home + QStringLiteral("/BKP")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copias.size(), 2);
+    const qint64 primeira =
+        count(home, QStringLiteral("SELECT FAT_FATURA FROM FATURA ORDER BY rowid LIMIT 1"));
+    const qint64 segunda =
+        count(home, QStringLiteral("SELECT FAT_FATURA FROM FATURA ORDER BY rowid DESC LIMIT 1"));
+    r = cli(home, {QStringLiteral("check"), kCode, QString::number(segunda), QStringLiteral("0")});
+    QVERIFY2(r.code == 0, qPrintable(r.err + r.out));
+    const QStringList linhas = r.out.split(u'\n');
+    QVERIFY(linhas.contains(QStringLiteral("Arquivo enviado\t") + copias.at(1)));
+    QVERIFY(linhas.contains(QStringLiteral("Fatura anterior\t%1/0").arg(primeira)));
+    QVERIFY(linhas.contains(QStringLiteral("Totais\tconfere")));
+    QVERIFY(linhas.contains(QStringLiteral("Excluída como enviada\t1")));
+    QCOMPARE(
+        linhas.filter(QRegularExpression(QStringLiteral("^Excluída como enviada\tExcl\t"))).size(),
+        1);
+    // Its premium leaves the bill.
+    QCOMPARE(linhas.filter(QRegularExpression(QStringLiteral("^Vidas excluídas\t1\t-"))).size(), 1);
+    r = cli(home, {QStringLiteral("check"), kCode, QString::number(primeira), QStringLiteral("0")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(r.out.split(u'\n').contains(QStringLiteral("Arquivo enviado\t") + copias.at(0)));
 }
 
 QTEST_GUILESS_MAIN(TestCliRoads)

@@ -217,7 +217,7 @@ void TestPackage::debInstallsUnderOptWithAMenuEntry() {
     // Found by dpkg-shlibdeps, and what is only loaded at run time.
     for (const char* dependency :
          {"libc6", "libqt6core6", "libcurl4", "libzip4", "libsodium23", "libxlsxwriter4",
-          "libqt6sql6-sqlite", "qt6-qpa-plugins", "fonts-liberation"})
+          "libqt6sql6-sqlite", "libqt6charts6", "qt6-qpa-plugins", "fonts-liberation"})
         QVERIFY2(fields.out.contains(QLatin1String(dependency)), dependency);
 
     const QString root = out.filePath(QStringLiteral("root"));

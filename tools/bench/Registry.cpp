@@ -17,6 +17,7 @@ int runImport(const QString& workDir);
 int runViewer(const QString& workDir);
 int runExport(const QString& workDir);
 int runReports(const QString& workDir);
+int runCheck(const QString& workDir);
 
 const std::vector<Benchmark>& all() {
     static const std::vector<Benchmark> list = {
@@ -34,6 +35,8 @@ const std::vector<Benchmark>& all() {
         {"export", "the invoice viewer's 50,000 lives to XLSX and CSV: seconds and peak memory",
          &runExport},
         {"reports", "a 20,000-row movement list and 1,000 health declarations as PDF", &runReports},
+        {"check", "invoice check of 50,000 lives against the previous invoice and the sent copy",
+         &runCheck},
         {"history", "eight monthly invoices of 50,000 lives: the eighth against the first",
          &runHistory},
         {"backup", "the backup of a database of 300 MB against cp and fsync of its file",
