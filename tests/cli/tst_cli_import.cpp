@@ -150,7 +150,8 @@ void TestCliImport::listasEmPlanilha() {
     Run w = cli({"--home", home, "--no", "import", kCode, arquivoRuim, "--output", erros});
     QCOMPARE(w.code, 1);
     QCOMPARE(w.out, erros + u'\n');
-    QCOMPARE(test::xlsxRows(erros), tabulado(QStringLiteral("Nome\tLocal dos Erros"), r.out));
+    QCOMPARE(test::xlsxRows(erros),
+             tabulado(QStringLiteral("Linha\tNome\tLocal dos Erros"), r.out));
 
     const QByteArray todo = arquivoRH(12);
     QVERIFY(
