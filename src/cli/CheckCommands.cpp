@@ -24,6 +24,9 @@ void imprimir(QTextStream& out, const Quadro& q) {
 
 int cmdCheck(Context& ctx, const QStringList& argumentos) {
     QStringList args = argumentos;
+    QString saida;
+    if (!tirarSaida(ctx, args, saida))
+        return Usage;
     const bool pdf = args.removeAll(QStringLiteral("--pdf")) > 0;
     qint64 fatura = 0;
     qint64 refatura = 0;
@@ -51,8 +54,13 @@ int cmdCheck(Context& ctx, const QStringList& argumentos) {
                     << '\n';
         }
         ctx.out << '\n';
-        for (const Quadro* q : c.quadros())
-            imprimir(ctx.out, *q);
+        // With --output each table goes to a file of its own beside FILE.
+        for (const Quadro* q : c.quadros()) {
+            if (saida.isEmpty())
+                imprimir(ctx.out, *q);
+            else if (exportar(ctx, exportOf(*q), exportBeside(saida, q->titulo)) != Ok)
+                return Failed;
+        }
         ctx.out.flush();
         return c.totaisConferem ? Ok : Failed;
     } catch (const Error& e) {
@@ -61,13 +69,19 @@ int cmdCheck(Context& ctx, const QStringList& argumentos) {
     }
 }
 
-int cmdEvolution(Context& ctx, const QStringList& args) {
-    if (args.size() != 1)
+int cmdEvolution(Context& ctx, const QStringList& argumentos) {
+    QStringList args = argumentos;
+    QString saida;
+    if (!tirarSaida(ctx, args, saida) || args.size() != 1)
         return Usage;
     if (!ctx.openInstallation() || !selecionar(ctx, args.at(0)))
         return Failed;
     try {
-        imprimir(ctx.out, documents::evolucaoDoSubgrupo(ctx.db, ctx.session.CodSubgrupo).tabela);
+        const documents::Evolucao e =
+            documents::evolucaoDoSubgrupo(ctx.db, ctx.session.CodSubgrupo);
+        if (!saida.isEmpty())
+            return exportar(ctx, exportOf(e.tabela), saida);
+        imprimir(ctx.out, e.tabela);
         ctx.out.flush();
         return Ok;
     } catch (const Error& e) {

@@ -154,8 +154,9 @@ const std::vector<Command>& commands() {
         // The consultation is opened from the entry screen, under "Manutenção".
         {"consult", "consult CODIGO [--option OPCAO] [--name PREFIXO] [--output ARQUIVO.xlsx|.csv]",
          &cmdConsult, B::Manutencao},
-        {"check", "check CODIGO FATURA REFATURA [--pdf]", &cmdCheck, B::Fatura},
-        {"evolution", "evolution CODIGO", &cmdEvolution, B::Evolucao},
+        {"check", "check CODIGO FATURA REFATURA [--pdf] [--output ARQUIVO.xlsx|.csv]", &cmdCheck,
+         B::Fatura},
+        {"evolution", "evolution CODIGO [--output ARQUIVO.xlsx|.csv]", &cmdEvolution, B::Evolucao},
         // The movement lists are printed from the entry screen.
         {"report", "report CODIGO completa|erros|alfabetica|movimento|dsa ARQUIVO.pdf", &cmdReport,
          B::Manutencao},

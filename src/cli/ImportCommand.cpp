@@ -17,14 +17,6 @@ void imprimir(Context& ctx, const QList<importacao::LinhaDeErro>& linhas) {
     ctx.out.flush();
 }
 
-// Where the lives to exclude go beside FILE: "lista.xlsx" gives
-// "lista - Segurados a Excluir.xlsx".
-QString arquivoDosAusentes(const QString& arquivo, const QString& lista) {
-    const QFileInfo f(arquivo);
-    return f.dir().filePath(f.completeBaseName() + QStringLiteral(" - ") + lista +
-                            QLatin1Char('.') + f.suffix());
-}
-
 }  // namespace
 
 int cmdImport(Context& ctx, const QStringList& args) {
@@ -74,7 +66,7 @@ int cmdImport(Context& ctx, const QStringList& args) {
         } else {
             const Tabela t = imp.tabela();
             if (exportar(ctx, exportOf(imp.nomeDaLista(), t, imp.tiposDasColunas()),
-                         arquivoDosAusentes(saida, imp.nomeDaLista())) != Ok)
+                         exportBeside(saida, imp.nomeDaLista())) != Ok)
                 return Failed;
         }
         if (excluir && !imp.excluirSegurados())

@@ -80,8 +80,10 @@ QPushButton* botaoExportar(QWidget* parent) {
     return b;
 }
 
-bool exportarLista(QWidget* tela, UserInteraction& ui, const ExportList& lista,
-                   const QString& fileName) {
+namespace {
+
+// The file the user chose for FILENAME, or empty when cancelled.
+QString escolher(QWidget* tela, const QString& fileName) {
     if (g_pasta.isEmpty()) {
         g_pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (g_pasta.isEmpty() || !QFileInfo(g_pasta).isDir())
@@ -89,12 +91,16 @@ bool exportarLista(QWidget* tela, UserInteraction& ui, const ExportList& lista,
     }
     QString path = saveDialog().choose(tela, QDir(g_pasta).filePath(fileName));
     if (path.isEmpty())
-        return false;
+        return {};
     // A name typed without its extension is a workbook.
     if (!exportFormatOf(path))
         path += QStringLiteral(".xlsx");
     g_pasta = QFileInfo(path).absolutePath();
+    return path;
+}
 
+// LISTA written to PATH; a failure is told.
+bool gravar(QWidget* tela, UserInteraction& ui, const ExportList& lista, const QString& path) {
     ExportResult r;
     {
         Desabilitada desabilitada(tela);
@@ -117,7 +123,31 @@ bool exportarLista(QWidget* tela, UserInteraction& ui, const ExportList& lista,
             ui.message(r.error, Icon::Critical);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool exportarLista(QWidget* tela, UserInteraction& ui, const ExportList& lista,
+                   const QString& fileName) {
+    const QString path = escolher(tela, fileName);
+    if (path.isEmpty() || !gravar(tela, ui, lista, path))
+        return false;
     ui.status(QStringLiteral("Lista exportada para ") + QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool exportarListas(QWidget* tela, UserInteraction& ui, const std::vector<ExportList>& listas,
+                    const QString& fileName) {
+    const QString path = escolher(tela, fileName);
+    if (path.isEmpty())
+        return false;
+    for (const ExportList& l : listas) {
+        if (!gravar(tela, ui, l, exportBeside(path, l.name)))
+            return false;
+    }
+    ui.status(QStringLiteral("Listas exportadas para ") +
+              QDir::toNativeSeparators(exportBeside(path, QStringLiteral("*"))));
     return true;
 }
 

@@ -35,4 +35,10 @@ QPushButton* botaoExportar(QWidget* parent);
 bool exportarLista(QWidget* tela, UserInteraction& ui, const ExportList& lista,
                    const QString& fileName);
 
+// The same for a screen of several lists (the invoice check): one choice of
+// file, and each list written beside it under its own name ("Conferência
+// 4711-0 ....xlsx" gives "Conferência 4711-0 ... - Vidas por grupo.xlsx").
+bool exportarListas(QWidget* tela, UserInteraction& ui, const std::vector<ExportList>& listas,
+                    const QString& fileName);
+
 }  // namespace quorvel

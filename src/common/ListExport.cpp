@@ -1,12 +1,14 @@
 #include "common/ListExport.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "common/Dates.h"
 #include "common/DurableFile.h"
 #include "common/ExportWriters.h"
+#include "common/Quadro.h"
 #include "common/RegularFile.h"
 #include "common/Tabela.h"
 
@@ -73,6 +75,44 @@ ExportList exportOf(const QString& name, const Tabela& t, const std::vector<Colu
         return column < linha.size() ? linha.at(column) : QString();
     };
     return l;
+}
+
+ExportList exportOf(const Quadro& q) {
+    std::vector<ColumnKind> kinds;
+    for (TipoColuna t : q.tipos) {
+        switch (t) {
+            case TipoColuna::Texto:
+                kinds.push_back(ColumnKind::Text);
+                break;
+            case TipoColuna::Inteiro:
+                kinds.push_back(ColumnKind::Integer);
+                break;
+            case TipoColuna::Dinheiro:
+                kinds.push_back(ColumnKind::Amount);
+                break;
+            case TipoColuna::Data:
+                kinds.push_back(ColumnKind::Date);
+                break;
+        }
+    }
+    ExportList l;
+    l.name = q.titulo;
+    l.columns = columnsOf(q.colunas, kinds);
+    l.rows = q.linhas.size();
+    l.cell = [&q](qsizetype row, int column) -> QVariant {
+        const QVariant& v = q.linhas.at(row).value(column);
+        // Cents are shown as money; a count or a date is itself.
+        if (v.isNull() || q.tipos.value(column) == TipoColuna::Dinheiro)
+            return q.texto(int(row), column);
+        return v;
+    };
+    return l;
+}
+
+QString exportBeside(const QString& path, const QString& list) {
+    const QFileInfo f(path);
+    return f.dir().filePath(f.completeBaseName() + QStringLiteral(" - ") + list + QLatin1Char('.') +
+                            f.suffix());
 }
 
 ExportList exportOf(const QString& name, const QAbstractItemModel& m,

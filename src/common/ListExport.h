@@ -14,6 +14,7 @@ class QAbstractItemModel;
 namespace quorvel {
 
 struct Tabela;
+struct Quadro;
 
 // Every list the screens show goes to a spreadsheet through here: its
 // titles, what each column holds and its rows, as the screen has them.
@@ -40,6 +41,15 @@ struct ExportList {
 
 // The list of a Tabela, its columns of the kinds given (Text where none).
 ExportList exportOf(const QString& name, const Tabela& t, const std::vector<ColumnKind>& kinds);
+// The list of a Quadro, named after its title, each column of its own kind:
+// amounts as shown ("1.234,56"), dates and counts as values. The Quadro
+// must outlive the list.
+ExportList exportOf(const Quadro& q);
+
+// Where a second list of one export goes beside PATH: "lista.xlsx" and
+// "Segurados a Excluir" give "lista - Segurados a Excluir.xlsx".
+QString exportBeside(const QString& path, const QString& list);
+
 // The list a model holds: its horizontal headings and display texts. The
 // model must outlive the list.
 ExportList exportOf(const QString& name, const QAbstractItemModel& m,

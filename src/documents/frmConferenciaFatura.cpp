@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "common/ExportButton.h"
 #include "common/ScreenParts.h"
 #include "common/Tabela.h"
 #include "common/Twips.h"
@@ -106,8 +107,20 @@ void frmConferenciaFatura::montar() {
     layout->addWidget(m_abas, 1);
 
     m_pdf = new QPushButton(QStringLiteral("Salvar PDF"), this);
+    m_exportar = botaoExportar(this);
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
-    layout->addLayout(botoesADireita({m_pdf, m_voltar}));
+    layout->addLayout(botoesADireita({m_exportar, m_pdf, m_voltar}));
+    connect(m_exportar, &QPushButton::clicked, this, [this] {
+        // Every table of the check, each to a file of its own.
+        std::vector<ExportList> listas;
+        for (const Quadro* q : m_conferencia.quadros())
+            listas.push_back(exportOf(*q));
+        const QString nome = QStringLiteral("Conferência %1-%2")
+                                 .arg(m_conferencia.fatura.fatura)
+                                 .arg(m_conferencia.fatura.refatura);
+        exportarListas(this, m_s.ui, listas,
+                       exportFileName(nome, m_s.CodSubgrupo, m_s.clock.today()));
+    });
     connect(m_voltar, &QPushButton::clicked, this, &QWidget::deleteLater);
     connect(m_pdf, &QPushButton::clicked, this, &frmConferenciaFatura::salvarPdf);
 }

@@ -38,6 +38,7 @@ public:
     QLabel* cabecalho() const { return m_cabecalho; }
     QLabel* avisos() const { return m_avisos; }
     QPushButton* pdf() const { return m_pdf; }
+    QPushButton* exportar() const { return m_exportar; }
     QPushButton* voltar() const { return m_voltar; }
 
 private:
@@ -52,6 +53,7 @@ private:
     QLabel* m_cabecalho = nullptr;
     QLabel* m_avisos = nullptr;
     QPushButton* m_pdf = nullptr;
+    QPushButton* m_exportar = nullptr;
     QPushButton* m_voltar = nullptr;
     QList<QTableView*> m_tabelas;
 };

@@ -19,6 +19,7 @@
 #include <QValueAxis>
 
 #include "common/DurableFile.h"
+#include "common/ExportButton.h"
 #include "common/ScreenParts.h"
 #include "common/Tabela.h"
 #include "common/Twips.h"
@@ -179,7 +180,12 @@ void frmEvolucaoSubgrupo::montar() {
     m_salvar = new QPushButton(QStringLiteral("Salvar Gráfico"), this);
     m_voltar = new QPushButton(QStringLiteral("Voltar"), this);
     m_salvar->setEnabled(!q.linhas.isEmpty());
-    layout->addLayout(botoesADireita({m_salvar, m_voltar}));
+    m_exportar = botaoExportar(this);
+    layout->addLayout(botoesADireita({m_exportar, m_salvar, m_voltar}));
+    connect(m_exportar, &QPushButton::clicked, this, [this] {
+        exportarLista(this, m_s.ui, exportOf(m_evolucao.tabela),
+                      exportFileName(m_evolucao.tabela.titulo, m_s.CodSubgrupo, m_s.clock.today()));
+    });
     connect(m_salvar, &QPushButton::clicked, this, &frmEvolucaoSubgrupo::aoSalvar);
     connect(m_voltar, &QPushButton::clicked, this, &QWidget::deleteLater);
 }

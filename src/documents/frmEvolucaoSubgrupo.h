@@ -39,6 +39,7 @@ public:
     QChartView* graficoVariacao() const { return m_variacao; }
     QBarSet* barras() const { return m_barras; }
     QPushButton* salvar() const { return m_salvar; }
+    QPushButton* exportar() const { return m_exportar; }
     QPushButton* voltar() const { return m_voltar; }
     // The check opened from here while it is open.
     frmConferenciaFatura* conferencia() const { return m_conferencia; }
@@ -67,6 +68,7 @@ private:
     QBarSet* m_barras = nullptr;
     QTableView* m_tabela = nullptr;
     QPushButton* m_salvar = nullptr;
+    QPushButton* m_exportar = nullptr;
     QPushButton* m_voltar = nullptr;
     QPointer<frmConferenciaFatura> m_conferencia;
     EscolhaDeArquivo m_escolha;

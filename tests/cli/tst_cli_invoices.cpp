@@ -4,6 +4,7 @@
 #include "../documents/CheckFixture.h"
 #include "../documents/StatementFixture.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 
@@ -19,6 +20,7 @@ private slots:
     void demoHomeHasAStandardAndAMigratedInvoice();
     void checkPrintsSectionsAndFailsWhenATotalIsOff();
     void evolutionPrintsTheTable();
+    void checkAndEvolutionToSpreadsheets();
 };
 
 namespace {
@@ -227,6 +229,38 @@ void TestCliInvoices::evolutionPrintsTheTable() {
                           "4711/0\t05/12/2026\t6\t1\t81,50\t0,00\t13,58\t24,00", "", ""}));
     QCOMPARE(cli(inst.root(), {QStringLiteral("evolution")}).code, 2);
     QCOMPARE(cli(inst.root(), {QStringLiteral("evolution"), QStringLiteral("123")}).code, 1);
+}
+
+// --output: the evolution's table to FILE, the check's tables each to a
+// file of its own beside FILE, typed as the screens show them.
+void TestCliInvoices::checkAndEvolutionToSpreadsheets() {
+    test::Installation inst;
+    test::conferencia::montar(inst);
+    inst.db.close();
+    QTemporaryDir out;
+    const QString evolucao = out.filePath(QStringLiteral("evolucao.xlsx"));
+    Run r = cli(inst.root(),
+                {QStringLiteral("evolution"), test::kCodigo, QStringLiteral("--output"), evolucao});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), evolucao);
+    const QList<QStringList> linhas = test::xlsxRows(evolucao);
+    QCOMPARE(linhas.size(), 3);
+    QCOMPARE(linhas.at(0).mid(0, 3), (QStringList{"Fatura", "Emissão", "Vidas"}));
+    QCOMPARE(linhas.at(2).mid(0, 5), (QStringList{"4711/0", "05/12/2026", "6", "1", "81.5"}));
+
+    const QString conferencia = out.filePath(QStringLiteral("conferencia.xlsx"));
+    r = cli(inst.root(), {QStringLiteral("check"), test::kCodigo, QString::number(test::kFatura),
+                          QStringLiteral("0"), QStringLiteral("--output"), conferencia});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(conferencia));
+    const QString alteracoes =
+        out.filePath(QStringLiteral("conferencia - Alterações da seguradora.xlsx"));
+    QVERIFY(r.out.split(u'\n').contains(alteracoes));
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("conferencia - *.xlsx")}).size(), 6);
+    bool achou = false;
+    for (const QStringList& l : test::xlsxRows(alteracoes))
+        achou = achou || l.mid(0, 5) == QStringList{"Recusada", "Excl", "1004", "Tit", "VIDA D"};
+    QVERIFY(achou);
 }
 
 QTEST_MAIN(TestCliInvoices)

@@ -24,7 +24,9 @@
 #include "shell/MainFrame.h"
 #include "shell/frmMestre.h"
 #include "support/ScriptedPrintDialog.h"
+#include "support/ScriptedSaveDialog.h"
 #include "support/TestSupport.h"
+#include "support/XlsxReadBack.h"
 
 using namespace quorvel;
 using documents::frmConferenciaFatura;
@@ -40,6 +42,7 @@ private slots:
     void evolutionOpensFromTheMainScreen();
     void aClickOnAnInvoiceOpensItsCheck();
     void theChartIsSavedAsPng();
+    void bothScreensExportTheirTables();
 };
 
 namespace {
@@ -231,6 +234,44 @@ void TestCheckScreens::theChartIsSavedAsPng() {
     tela.salvar()->click();
     QVERIFY(!QFile::exists(falta));
     QCOMPARE(t.ui.texts().last(), QStringLiteral("Não foi possível gravar o arquivo ") + falta);
+}
+
+// "Exportar": the evolution's table to the file chosen, the check's tables
+// each beside it, with the rows the screens show.
+void TestCheckScreens::bothScreensExportTheirTables() {
+    test::Installation t;
+    test::conferencia::montar(t);
+    t.session.SelecionarSubgrupo(test::kCodigo);
+    QTemporaryDir out;
+    test::ScriptedSaveDialog dialog;
+
+    frmEvolucaoSubgrupo evolucao(t.session, {});
+    dialog.answer = out.filePath(QStringLiteral("evolucao.xlsx"));
+    evolucao.exportar()->click();
+    QCOMPARE(QFileInfo(dialog.suggested.value(0)).fileName(),
+             QStringLiteral("Evolução do Subgrupo 12345678901 2026-12-12.xlsx"));
+    const QList<QStringList> planilha = test::xlsxRows(dialog.answer);
+    const QAbstractItemModel* grade = evolucao.findChild<QTableView*>()->model();
+    QCOMPARE(planilha.size(), grade->rowCount() + 1);
+    QCOMPARE(planilha.at(1).at(0), grade->index(0, 0).data().toString());
+    QCOMPARE(planilha.at(2).at(2), grade->index(1, 2).data().toString());
+    QCOMPARE(t.ui.statuses.last(), QStringLiteral("Lista exportada para ") + dialog.answer);
+
+    Relatos r;
+    frmConferenciaFatura c(t.session, test::kFatura, 0, r.relatorio());
+    QVERIFY(c.aberta());
+    dialog.answer = out.filePath(QStringLiteral("conferencia.csv"));
+    c.exportar()->click();
+    QCOMPARE(QFileInfo(dialog.suggested.value(1)).fileName(),
+             QStringLiteral("Conferência 4711-0 12345678901 2026-12-12.xlsx"));
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("conferencia - *.csv")}).size(), 6);
+    QFile grupos(out.filePath(QStringLiteral("conferencia - Vidas por grupo.csv")));
+    QVERIFY(grupos.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = grupos.readAll().split('\n');
+    const QAbstractItemModel* tabela = c.tabela(QStringLiteral("Vidas por grupo"))->model();
+    // The byte-order mark, the titles, then a line a row, CR LF each.
+    QCOMPARE(linhas.size(), tabela->rowCount() + 2);
+    QVERIFY(linhas.at(1).startsWith(tabela->index(0, 0).data().toString().toUtf8()));
 }
 
 QTEST_MAIN(TestCheckScreens)
