@@ -99,6 +99,19 @@ bool tirarSaida(Context& ctx, QStringList& args, QString& file) {
     return true;
 }
 
+bool tirarOpcaoENome(QStringList& args, QString& opcao, QString& prefixo) {
+    for (const QString& flag : {QStringLiteral("--option"), QStringLiteral("--name")}) {
+        const qsizetype i = args.indexOf(flag);
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size())
+            return false;
+        (flag == QLatin1String("--option") ? opcao : prefixo) = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    return true;
+}
+
 int exportar(Context& ctx, const ExportList& list, const QString& file) {
     const ExportResult r = exportList(list, file);
     if (!r.ok) {

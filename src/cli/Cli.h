@@ -83,6 +83,10 @@ bool lerNumero(const QString& text, qint64 max, qint64& out);
 // comes twice, or names neither a .xlsx nor a .csv file.
 bool tirarSaida(Context& ctx, QStringList& args, QString& file);
 
+// Takes "--option CAPTION" and "--name PREFIX" out of ARGS into OPCAO and
+// PREFIXO (left as they were when absent). False when one lacks its value.
+bool tirarOpcaoENome(QStringList& args, QString& opcao, QString& prefixo);
+
 // Writes LIST to FILE (its extension chooses XLSX or CSV) and prints the
 // file's path; Failed, with nothing left, when it cannot be written.
 int exportar(Context& ctx, const ExportList& list, const QString& file);

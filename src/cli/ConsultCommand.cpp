@@ -12,15 +12,8 @@ int cmdConsult(Context& ctx, const QStringList& args) {
         return Usage;
     QString opcao = MovementQuery::titulosDosTipos().at(0);
     QString prefixo;
-    for (const QString& flag : {QStringLiteral("--option"), QStringLiteral("--name")}) {
-        const qsizetype i = a.indexOf(flag);
-        if (i < 0)
-            continue;
-        if (i + 1 >= a.size())
-            return Usage;
-        (flag == QLatin1String("--option") ? opcao : prefixo) = a.at(i + 1);
-        a.remove(i, 2);
-    }
+    if (!tirarOpcaoENome(a, opcao, prefixo))
+        return Usage;
     if (a.size() != 1 || a.at(0).startsWith(QLatin1String("--")))
         return Usage;
     const qsizetype tipo = MovementQuery::titulosDosTipos().indexOf(opcao);

@@ -45,15 +45,8 @@ int cmdView(Context& ctx, const QStringList& args) {
         return Usage;
     QString opcao = documents::tituloDeExibir(documents::Exibir::Todos);
     QString prefixo;
-    for (const QString& flag : {QStringLiteral("--option"), QStringLiteral("--name")}) {
-        const qsizetype i = a.indexOf(flag);
-        if (i < 0)
-            continue;
-        if (i + 1 >= a.size())
-            return Usage;
-        (flag == QLatin1String("--option") ? opcao : prefixo) = a.at(i + 1);
-        a.remove(i, 2);
-    }
+    if (!tirarOpcaoENome(a, opcao, prefixo))
+        return Usage;
     qint64 fatura = 0;
     qint64 refatura = 0;
     if (a.size() != 3 || !lerNumero(a.at(1), 2147483647, fatura) ||

@@ -90,4 +90,15 @@ bool writeSimulatorFileApart(const QString& path, const InvoiceSetup& setup) {
     });
 }
 
+bool newestInvoice(Database& db, const QString& code, qint64& fatura, qint64& refatura) {
+    ResultSet f = db.query(QStringLiteral("SELECT FAT_FATURA, FAT_REFATURA FROM FATURA WHERE "
+                                          "FAT_CODSBG = ? ORDER BY FAT_FATURA DESC"),
+                           {code});
+    if (!f.next())
+        return false;
+    fatura = f.integer(QStringLiteral("FAT_FATURA"));
+    refatura = f.integer(QStringLiteral("FAT_REFATURA"));
+    return true;
+}
+
 }  // namespace quorvel::bench

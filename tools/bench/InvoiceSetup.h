@@ -6,6 +6,10 @@
 
 // The installations the document and reception benchmarks start from: a
 // subgroup installed by a simulator initial load, and its invoice file.
+namespace quorvel {
+class Database;
+}
+
 namespace quorvel::bench {
 
 struct InvoiceSetup {
@@ -29,5 +33,8 @@ bool apart(const std::function<int()>& fn);
 // Builds the installation in DIR in a child process, so that its memory
 // does not count in the benchmark's peak; false when it failed.
 bool prepareInstallation(const QString& dir, const InvoiceSetup& setup);
+
+// The newest invoice received for CODE; false when there is none.
+bool newestInvoice(Database& db, const QString& code, qint64& fatura, qint64& refatura);
 
 }  // namespace quorvel::bench

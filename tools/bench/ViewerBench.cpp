@@ -28,15 +28,12 @@ int runViewer(const QString& workDir) {
     Database db(QStringLiteral("bench"));
     if (!db.open(QStringLiteral("%1/quorvel.db").arg(workDir)))
         return 1;
-    ResultSet f = db.query(QStringLiteral("SELECT FAT_FATURA, FAT_REFATURA FROM FATURA WHERE "
-                                          "FAT_CODSBG = ? ORDER BY FAT_FATURA DESC"),
-                           {kCode});
-    if (!f.next()) {
+    qint64 fatura = 0;
+    qint64 refatura = 0;
+    if (!newestInvoice(db, kCode, fatura, refatura)) {
         err << "viewer: nenhuma fatura recebida" << Qt::endl;
         return 1;
     }
-    const qint64 fatura = f.integer(QStringLiteral("FAT_FATURA"));
-    const qint64 refatura = f.integer(QStringLiteral("FAT_REFATURA"));
     const qint64 lives = db.count(QStringLiteral("SELECT count(*) FROM VIDAS WHERE VIDA_CODSBG = ? "
                                                  "AND VIDA_FATURA = ? AND VIDA_REFAT = ?"),
                                   {kCode, fatura, refatura});
